@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+// Start-up comparison: process start to first shown frame, and peak resident memory, of
+// `lumedra` against the minimal Qt Widgets program, run alternately so both see the same
+// machine state. Both quit after their first painted frame (LUMEDRA_BENCH_FIRST_FRAME).
+//
+//   bench_startup [--runs N] [--check] <lumedra> <minimal>
+//
+// Prints medians and ratios; with --check exits 1 when a ratio misses its target
+// (time <= 1.3, memory <= 1.2). Exits 2 when a program fails to run.
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+namespace {
+
+struct Sample {
+    double ms;
+    long maxRssKb;
+};
+
+bool runOnce(const std::string &program, const std::string &home, Sample &out)
+{
+    std::vector<std::string> envStore;
+    for (char **e = environ; *e; ++e) {
+        if (std::strncmp(*e, "HOME=", 5) == 0 || std::strncmp(*e, "XDG_CONFIG_HOME=", 16) == 0
+            || std::strncmp(*e, "XDG_DATA_HOME=", 14) == 0)
+            continue;
+        envStore.emplace_back(*e);
+    }
+    envStore.push_back("LUMEDRA_BENCH_FIRST_FRAME=1");
+    envStore.push_back("HOME=" + home);
+    envStore.push_back("XDG_CONFIG_HOME=" + home + "/config");
+    envStore.push_back("XDG_DATA_HOME=" + home + "/data");
+    std::vector<char *> envp;
+    for (auto &s : envStore)
+        envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string prog = program;
+    char *argv[] = {prog.data(), nullptr};
+
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return false;
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return false;
+    const auto end = std::chrono::steady_clock::now();
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s exited abnormally (status %d)\n", program.c_str(), status);
+        return false;
+    }
+    out.ms = std::chrono::duration<double, std::milli>(end - start).count();
+    out.maxRssKb = usage.ru_maxrss;
+    return true;
+}
+
+template<typename T>
+T median(std::vector<T> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int runs = 15;
+    bool check = false;
+    std::vector<std::string> programs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--runs" && i + 1 < argc)
+            runs = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--check")
+            check = true;
+        else
+            programs.push_back(a);
+    }
+    if (programs.size() != 2) {
+        std::fprintf(stderr, "usage: bench_startup [--runs N] [--check] <lumedra> <minimal>\n");
+        return 2;
+    }
+
+    char tmpl[] = "/tmp/lumedra-bench-XXXXXX";
+    const char *home = mkdtemp(tmpl);
+    if (!home) {
+        std::perror("mkdtemp");
+        return 2;
+    }
+
+    std::vector<double> appMs, minMs;
+    std::vector<long> appKb, minKb;
+    Sample s{};
+    // One warm-up of each so the first measured run does not pay for a cold page cache.
+    if (!runOnce(programs[0], home, s) || !runOnce(programs[1], home, s))
+        return 2;
+    for (int i = 0; i < runs; ++i) {
+        if (!runOnce(programs[0], home, s))
+            return 2;
+        appMs.push_back(s.ms);
+        appKb.push_back(s.maxRssKb);
+        if (!runOnce(programs[1], home, s))
+            return 2;
+        minMs.push_back(s.ms);
+        minKb.push_back(s.maxRssKb);
+    }
+    std::string cleanup = std::string("rm -rf '") + home + "'";
+    if (std::system(cleanup.c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", home);
+
+    const double tApp = median(appMs), tMin = median(minMs);
+    const long mApp = median(appKb), mMin = median(minKb);
+    const double tRatio = tApp / tMin, mRatio = static_cast<double>(mApp) / static_cast<double>(mMin);
+    std::printf("runs: %d (medians)\n", runs);
+    std::printf("%-10s %12s %14s\n", "program", "first frame", "peak memory");
+    std::printf("%-10s %9.1f ms %11ld KiB\n", "lumedra", tApp, mApp);
+    std::printf("%-10s %9.1f ms %11ld KiB\n", "minimal", tMin, mMin);
+    std::printf("ratio      %9.2f    %11.2f     (targets: time <= 1.30, memory <= 1.20)\n", tRatio, mRatio);
+    if (check && (tRatio > 1.3 || mRatio > 1.2)) {
+        std::fprintf(stderr, "start-up target missed\n");
+        return 1;
+    }
+    return 0;
+}

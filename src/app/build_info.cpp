@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#include "app/build_info.h"
+
+#include "common/iso8601.h"
+#include "lumedra_version.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lumedra {
+
+BuildRecordDecision decideBuildRecord(const QString &storedVersion, const QString &storedIso,
+                                      const QString &programVersion, const QDateTime &buildTime,
+                                      bool updated)
+{
+    const auto storedTime = storedIso.trimmed().isEmpty() ? std::nullopt : parseIsoDateTime(storedIso);
+    if (updated || storedVersion != programVersion || !storedTime)
+        return {true, buildTime};
+    return {false, storedTime->toLocalTime()};
+}
+
+BuildInfoCache::BuildInfoCache(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString BuildInfoCache::programVersion()
+{
+    return QStringLiteral(LUMEDRA_VERSION_STRING);
+}
+
+void BuildInfoCache::syncOnAppStart(bool updated, QSettings &settings, const QString &programVersion,
+                                    const QString &executablePath, const QDateTime &now)
+{
+    const QString storedVersion = settings.value(QLatin1String(kVersionKey)).toString();
+    const QString storedIso = settings.value(QLatin1String(kUpdatedAtKey)).toString();
+
+    QDateTime buildTime;
+    const QFileInfo exe(executablePath);
+    if (!executablePath.isEmpty() && exe.exists())
+        buildTime = exe.lastModified().toLocalTime();
+    if (!buildTime.isValid())
+        buildTime = now.toLocalTime();
+
+    const BuildRecordDecision d = decideBuildRecord(storedVersion, storedIso, programVersion, buildTime, updated);
+    if (d.rewrite) {
+        settings.setValue(QLatin1String(kVersionKey), programVersion);
+        settings.setValue(QLatin1String(kUpdatedAtKey), toIsoString(d.shownTime.toLocalTime()));
+        settings.sync();
+    }
+
+    BuildInfo next{programVersion, d.shownTime};
+    if (!(next == m_current)) {
+        m_current = next;
+        Q_EMIT changed();
+    }
+}
+
+} // namespace lumedra

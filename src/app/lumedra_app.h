@@ -1,0 +1,62 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#pragma once
+
+#include "app/theme.h"
+#include "common/app_lang.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QWidget;
+
+namespace lumedra {
+
+class Page;
+
+/**
+ * The root of the interface: owns the interface language (Portuguese at every start) and the
+ * theme (dark at every start), neither persisted, and the main window with its one screen.
+ */
+class LumedraApp final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(LumedraApp)
+
+public:
+    /// Builds the root's one screen for the given root; called once.
+    using ScreenFactory = std::function<Page *(LumedraApp &app, QWidget *parent)>;
+
+    static constexpr int kThemeTransitionMs = 200;
+
+    explicit LumedraApp(ScreenFactory screenFactory, QObject *parent = nullptr);
+    ~LumedraApp() override;
+
+    AppLang lang() const { return m_lang; }
+    Theme &theme() { return m_theme; }
+    ThemeMode themeMode() const { return m_theme.mode(); }
+
+    /// The main window ("Lumedra"), created hidden.
+    QWidget *window() const { return m_window; }
+
+    /// Switches dark/light with a short cross-fade and rebuilds every screen's colours.
+    void toggleTheme();
+
+    /// Sets the interface language and rebuilds every screen's texts.
+    void setLang(AppLang lang);
+
+Q_SIGNALS:
+    void langChanged(lumedra::AppLang lang);
+    void themeModeChanged(lumedra::ThemeMode mode);
+
+private:
+    void applyTheme();
+    void crossFade();
+
+    AppLang m_lang = AppLang::pt;
+    Theme m_theme;
+    QPointer<QWidget> m_window;
+};
+
+} // namespace lumedra

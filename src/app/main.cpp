@@ -1,0 +1,117 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#include "app/build_info.h"
+#include "app/installer_hooks.h"
+#include "app/lumedra_app.h"
+#include "app/start_screen.h"
+#include "app/startup.h"
+#include "common/app_config.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QPointer>
+#include <QSettings>
+#include <QTimer>
+
+#include <cstdio>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+using namespace lumedra;
+
+namespace {
+
+QStringList rawArguments(int argc, char **argv)
+{
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    return args;
+}
+
+void setIdentity()
+{
+    QCoreApplication::setOrganizationName(u"Lumedra"_s);
+    QCoreApplication::setApplicationName(u"Lumedra"_s);
+    QCoreApplication::setApplicationVersion(BuildInfoCache::programVersion());
+}
+
+void recordBuildInfo(BuildInfoCache &cache, bool updated)
+{
+    QSettings settings;
+    cache.syncOnAppStart(updated, settings, BuildInfoCache::programVersion(),
+                         QCoreApplication::applicationFilePath(), QDateTime::currentDateTime());
+}
+
+// Quits right after the first frame of @p window is painted: the start-up benchmark's end mark.
+class FirstFrameQuitter final : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_done) {
+            m_done = true;
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_done = false;
+};
+
+struct Runtime {
+    AppConfig config;
+    BuildInfoCache buildInfo;
+    std::unique_ptr<LumedraApp> root;
+};
+
+QCoro::Task<> runStartup(Runtime &rt, bool updated, bool benchFirstFrame)
+{
+    co_await initialiseBackend(rt.config);
+    recordBuildInfo(rt.buildInfo, updated);
+    startReleaseFeedRead(rt.config);
+
+    rt.root = std::make_unique<LumedraApp>(
+        [](LumedraApp &app, QWidget *parent) -> Page * { return new StartScreen(app, parent); });
+    if (benchFirstFrame)
+        rt.root->window()->installEventFilter(new FirstFrameQuitter(rt.root.get()));
+    rt.root->window()->show();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const QStringList args = rawArguments(argc, argv);
+    const InstallerHookCall hook = detectInstallerHook(args);
+    setIdentity();
+
+    if (hook.isHook) {
+        // Installer hook: no window, no back end, always exit 0.
+        QCoreApplication app(argc, argv);
+        initUpdateBridge();
+        try {
+            BuildInfoCache cache;
+            recordBuildInfo(cache, hook.updated);
+        } catch (...) {
+        }
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    initUpdateBridge();
+
+    Runtime rt;
+    const AppConfigLoad loaded = loadAppConfig(defaultUserConfigFile(), QProcessEnvironment::systemEnvironment());
+    for (const QString &w : loaded.warnings)
+        std::fprintf(stderr, "lumedra: configuration: %s\n", qPrintable(w));
+    rt.config = loaded.config;
+
+    const bool benchFirstFrame = qEnvironmentVariableIsSet("LUMEDRA_BENCH_FIRST_FRAME");
+    auto startup = runStartup(rt, hook.updated, benchFirstFrame);
+    const int rc = app.exec();
+    rt.root.reset();
+    return rc;
+}

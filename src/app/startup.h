@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#pragma once
+
+#include "common/app_config.h"
+
+#include <QCoro/QCoroTask>
+
+namespace lumedra {
+
+/**
+ * Initialises the installer/update framework's native bridge. There is none on this platform
+ * build; failure is expected to be ignored by the caller.
+ */
+bool initUpdateBridge();
+
+/// Creates the back end chosen by @p config and restores a kept session, if any.
+QCoro::Task<> initialiseBackend(const AppConfig &config);
+
+/// Starts reading the release feed without waiting for it.
+void startReleaseFeedRead(const AppConfig &config);
+
+} // namespace lumedra

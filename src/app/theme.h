@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#pragma once
+
+#include "common/color_scheme.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPalette>
+#include <QString>
+
+namespace lumedra {
+
+enum class ThemeMode { dark, light };
+
+/// The named colour roles pages ask for; pages never hard-code colours.
+enum class ColorRole {
+    primary, onPrimary, primaryContainer, onPrimaryContainer,
+    secondary, onSecondary, secondaryContainer, onSecondaryContainer,
+    tertiary, onTertiary, tertiaryContainer, onTertiaryContainer,
+    error, onError, errorContainer, onErrorContainer,
+    surface, surfaceContainerLowest, surfaceContainerLow, surfaceContainer,
+    surfaceContainerHigh, surfaceContainerHighest,
+    onSurface, onSurfaceVariant, outline, outlineVariant,
+    inverseSurface, inverseOnSurface,
+};
+
+/**
+ * The current theme: a scheme generated from the seed for the current mode, turned into a
+ * QPalette and one style sheet. Dark at every start; not persisted.
+ */
+class Theme final : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Theme)
+
+public:
+    explicit Theme(QObject *parent = nullptr);
+
+    ThemeMode mode() const { return m_mode; }
+    bool isDark() const { return m_mode == ThemeMode::dark; }
+    void setMode(ThemeMode mode);
+
+    const ColorScheme &scheme() const { return m_scheme; }
+    QColor color(ColorRole role) const;
+    static QColor color(const ColorScheme &scheme, ColorRole role);
+
+    QPalette palette() const;
+    QString styleSheet() const;
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    ThemeMode m_mode = ThemeMode::dark;
+    ColorScheme m_dark;
+    ColorScheme m_light;
+    ColorScheme m_scheme;
+};
+
+} // namespace lumedra

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#include "app/ui_kit/language_pill.h"
+
+#include "app/ui_kit/icons.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lumedra {
+
+LanguagePill::LanguagePill(AppLang lang, QWidget *parent)
+    : QToolButton(parent)
+    , m_lang(lang)
+{
+    setObjectName(u"languagePill"_s);
+    setProperty("pill", true);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setCursor(Qt::PointingHandCursor);
+    setIcon(themedIcon(IconName::globe, palette().color(QPalette::WindowText)));
+    connect(this, &QToolButton::clicked, this, [this] { Q_EMIT langRequested(otherLang(m_lang)); });
+    setLang(lang);
+}
+
+void LanguagePill::setLang(AppLang lang)
+{
+    m_lang = lang;
+    setText(lang == AppLang::pt ? u"PT"_s : u"EN"_s);
+    setToolTip(lang == AppLang::pt ? u"Mudar idioma"_s : u"Change language"_s);
+    setIcon(themedIcon(IconName::globe, palette().color(QPalette::WindowText)));
+}
+
+} // namespace lumedra

@@ -1,0 +1,3 @@
+// A deliberately wrong core source: the layering check must reject it.
+#include <QString>
+#include <QWidget>
