@@ -14,7 +14,7 @@ PACKAGES=(
   libpq-dev postgresql-15
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
-  fonts-dejavu-core
+  fonts-dejavu-core qpdf openssl
 )
 
 missing=()
@@ -31,6 +31,9 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+# Paths below the work tree are hashed relative to it, so several checkouts share the cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$ROOT}"
 
 cmake_args=(-S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE="${LUMEDRA_BUILD_TYPE:-RelWithDebInfo}")
 if command -v ccache >/dev/null; then
