@@ -119,9 +119,4 @@ QList<int> criarClienteYearOptions(int currentYear)
     return years;
 }
 
-QString newClienteId(const QDateTime &now)
-{
-    return QString::number(now.toMSecsSinceEpoch());
-}
-
 } // namespace lumedra

@@ -3,7 +3,6 @@
 
 #include "common/app_lang.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -52,8 +51,5 @@ ClienteFormErrors checkEditarCliente(AppLang lang, const ClienteFormInput &input
 
 /// The years the create form offers: @p currentYear − 4 to @p currentYear + 4, ascending.
 QList<int> criarClienteYearOptions(int currentYear);
-
-/// A new client's id: whole milliseconds since the epoch of @p now, as decimal digits.
-QString newClienteId(const QDateTime &now);
 
 } // namespace lumedra

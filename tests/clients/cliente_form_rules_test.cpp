@@ -2,8 +2,6 @@
 #include "clients/cliente_anos_rules.h"
 #include "clients/cliente_form_rules.h"
 
-#include <QTimeZone>
-
 #include <gtest/gtest.h>
 
 using namespace lumedra;
@@ -82,11 +80,9 @@ TEST(ClienteFormRules, CreateAndEditChecks)
     EXPECT_FALSE(empty.responsavel);
 }
 
-TEST(ClienteFormRules, YearOptionsAndId)
+TEST(ClienteFormRules, YearOptions)
 {
     EXPECT_EQ(criarClienteYearOptions(2026), (QList<int>{2022, 2023, 2024, 2025, 2026, 2027, 2028, 2029, 2030}));
-    const QDateTime t(QDate(2026, 1, 1), QTime(0, 0, 0, 5), QTimeZone::utc());
-    EXPECT_EQ(newClienteId(t), u"1767225600005"_s);
 }
 
 TEST(ClienteAnosRules, Candidates)

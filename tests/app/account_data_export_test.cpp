@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
-#include "app/account_export.h"
+#include "app/account_data_export.h"
 
 #include <QTimeZone>
 
