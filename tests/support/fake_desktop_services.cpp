@@ -36,9 +36,10 @@ std::optional<QString> FakeDesktopServices::nextPath(std::deque<std::optional<QS
         ADD_FAILURE() << "unexpected " << what << " with no scripted answer";
         return std::nullopt;
     }
-    std::optional<QString> answer = std::move(queue.front());
+    const bool chosen = queue.front().has_value();
+    const QString path = chosen ? *queue.front() : QString();
     queue.pop_front();
-    return answer;
+    return chosen ? std::optional<QString>(path) : std::nullopt;
 }
 
 void FakeDesktopServices::throwIfOpenFails()
