@@ -4,6 +4,7 @@
 #include "app/ui_kit/button_variant.h"
 #include "app/ui_kit/dialog_await.h"
 #include "files/desktop_services_system.h"
+#include "files/folder_rules.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,7 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStandardPaths>
+#include <QSettings>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -37,6 +38,7 @@ DesktopServicesQt::DesktopServicesQt(std::function<QString()> currentUserEmail,
     : QObject(parent)
     , m_currentUserEmail(std::move(currentUserEmail))
     , m_platform(platform ? std::move(platform) : std::make_unique<DesktopServicesSystem>())
+    , m_env(QProcessEnvironment::systemEnvironment())
 {
     // Pending notices appear as soon as a window is shown.
     qApp->installEventFilter(this);
@@ -167,13 +169,28 @@ QCoro::Task<> DesktopServicesQt::_tryPrintFile(QString file)
 
 // ---- export folder ---------------------------------------------------------------------------
 
+void DesktopServicesQt::setBackupFolderSetting(std::function<QString()> read)
+{
+    m_backupFolderSetting = std::move(read);
+}
+
+void DesktopServicesQt::setEnvironment(const QProcessEnvironment &env)
+{
+    m_env = env;
+}
+
 QString DesktopServicesQt::_resolveExportDir()
 {
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString dir = QDir(documents).filePath(u"Lumedra/Exports"_s);
-    if (!QDir().mkpath(dir))
-        throw DesktopServicesError("the export folder could not be created");
-    return dir;
+    QString chosenBase;
+    if (m_backupFolderSetting)
+        chosenBase = m_backupFolderSetting();
+    else
+        chosenBase = QSettings().value(u"backup_folder"_s).toString();
+    const QString email = m_currentUserEmail ? m_currentUserEmail() : QString();
+    const PathResult result = lumedra::_resolveExportDir(chosenBase, _sanitizeEmailForWindowsName(email), m_env);
+    if (!result.ok())
+        throw DesktopServicesError(result.error.toStdString());
+    return result.path;
 }
 
 // ---- notices and confirmations ---------------------------------------------------------------

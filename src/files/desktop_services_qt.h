@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QProcessEnvironment>
 
 #include <functional>
 #include <memory>
@@ -54,6 +55,11 @@ public:
     void _notice(QWidget *screen, const QString &text, const MessageOptions &options) override;
     QCoro::Task<bool> _confirm(QWidget *parent, ConfirmRequest request) override;
 
+    /// Where the chosen base folder ("backup_folder") is read from; default: the settings store.
+    void setBackupFolderSetting(std::function<QString()> read);
+    /// The environment the profile folder is taken from; default: the process's.
+    void setEnvironment(const QProcessEnvironment &env);
+
     /// Notices waiting for a window to show them.
     int pendingNoticeCount() const { return static_cast<int>(m_pending.size()); }
 
@@ -75,6 +81,8 @@ private:
 
     std::function<QString()> m_currentUserEmail;
     std::unique_ptr<DesktopServicesPlatform> m_platform;
+    std::function<QString()> m_backupFolderSetting;
+    QProcessEnvironment m_env;
     QList<PendingNotice> m_pending;
 };
 
