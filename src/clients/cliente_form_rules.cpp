@@ -119,4 +119,15 @@ QList<int> criarClienteYearOptions(int currentYear)
     return years;
 }
 
+Cliente withEditedFields(const Cliente &existing, const Cliente &edited)
+{
+    Cliente c = existing;
+    c.nif = edited.nif;
+    c.nome = edited.nome;
+    c.responsavel = edited.responsavel;
+    c.email = edited.email;
+    c.telemovel = edited.telemovel;
+    return c;
+}
+
 } // namespace lumedra

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
+#include "clients/cliente.h"
 #include "common/app_lang.h"
 
 #include <QList>
@@ -51,5 +52,11 @@ ClienteFormErrors checkEditarCliente(AppLang lang, const ClienteFormInput &input
 
 /// The years the create form offers: @p currentYear − 4 to @p currentYear + 4, ascending.
 QList<int> criarClienteYearOptions(int currentYear);
+
+/**
+ * The record an edit saves: @p existing with the five texts of @p edited. The id, years, type,
+ * e-mail language and every loaded per-year map stay those of @p existing.
+ */
+Cliente withEditedFields(const Cliente &existing, const Cliente &edited);
 
 } // namespace lumedra

@@ -112,3 +112,29 @@ TEST(ClienteAnosRules, AddAppendsAndRemoveDropsTheFirstOccurrence)
     EXPECT_EQ(withYearRemoved({2026, 2025, 2026}, 2026), (QList<int>{2025, 2026}));
     EXPECT_EQ(withYearRemoved({2026}, 2030), (QList<int>{2026}));
 }
+
+TEST(ClienteFormRules, EditKeepsYearsTypeLanguageAndPerYearData)
+{
+    Cliente existing;
+    existing.id = u"17"_s;
+    existing.nome = u"Old"_s;
+    existing.anos = {2026, 2025};
+    existing.tipoCliente = u"software"_s;
+    existing.idiomaPreferido = AppLang::en;
+    existing.pessoalPorAno[2026].append(Funcionario{});
+    existing.carteiraPorAno[2025].valorAtualEur = 10.0;
+    Cliente edited;
+    edited.id = u"17"_s;
+    edited.nome = u"New"_s;
+    edited.nif = u"123456789"_s;
+    edited.email = u"a@b.pt"_s;
+    const Cliente merged = withEditedFields(existing, edited);
+    EXPECT_EQ(merged.nome, u"New"_s);
+    EXPECT_EQ(merged.nif, u"123456789"_s);
+    EXPECT_EQ(merged.email, u"a@b.pt"_s);
+    EXPECT_EQ(merged.anos, (QList<int>{2026, 2025}));
+    EXPECT_EQ(merged.tipoCliente, u"software"_s);
+    EXPECT_EQ(merged.idiomaPreferido, AppLang::en);
+    EXPECT_EQ(merged.pessoalPorAno.value(2026)->size(), 1);
+    EXPECT_EQ(merged.carteiraPorAno.value(2025)->valorAtualEur, 10.0);
+}

@@ -1,0 +1,300 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#include "clients/cliente_hub_page.h"
+
+#include "app/app_context.h"
+#include "app/page_host.h"
+#include "app/placeholder_page.h"
+#include "app/theme.h"
+#include "app/ui_kit/card.h"
+#include "app/ui_kit/icons.h"
+#include "app/ui_kit/top_bar.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QSvgRenderer>
+#include <QTimer>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lumedra {
+
+namespace {
+
+constexpr int kTileWidth = 340;
+constexpr int kTileHeight = 120;
+constexpr int kGap = 12;
+constexpr int kTooltipDelayMs = 250;
+
+// Line drawings for the tiles, on the same 24-unit grid as the kit's icons.
+QString tileIconBody(int number)
+{
+    switch (number) {
+    case 1: return uR"(<circle cx="9" cy="8" r="3.2"/><path d="M3 20c0-3.3 2.7-6 6-6s6 2.7 6 6"/><circle cx="17" cy="9" r="2.4"/><path d="M15.5 14.2c2.9.3 5.5 2.6 5.5 5.8"/>)"_s;
+    case 2: return uR"(<rect x="5" y="3" width="14" height="18" rx="2"/><path d="M9 3v2h6V3M8.5 10h7M8.5 14h7M8.5 18h4"/>)"_s;
+    case 3: return uR"(<path d="M4 20V10M10 20V4M16 20v-7M22 20H2"/>)"_s;
+    case 4: return uR"(<path d="M6 3h9l4 4v14H6z"/><path d="M15 3v4h4M9 12h7M9 16h7M9 8h3"/>)"_s;
+    case 5: return uR"(<path d="M4 7h15a2 2 0 0 1 2 2v9a2 2 0 0 1-2 2H5a2 2 0 0 1-2-2V6a2 2 0 0 1 2-2h12v3"/><path d="M21 11h-4a1.8 1.8 0 0 0 0 3.6h4"/>)"_s;
+    case 6: return uR"(<path d="M3 16v-3l2-5h14l2 5v3H3z"/><circle cx="7.5" cy="16.5" r="2"/><circle cx="16.5" cy="16.5" r="2"/><path d="M5.5 11h13"/>)"_s;
+    case 7: return uR"(<path d="M3 17l6-6 4 4 8-8"/><path d="M15 7h6v6"/>)"_s;
+    case 8: return uR"(<path d="M12 4v16M5 8h14M5 8l-2.5 6a3 3 0 0 0 5 0L5 8zM19 8l-2.5 6a3 3 0 0 0 5 0L19 8zM8 20h8"/>)"_s;
+    case 9: return uR"(<path d="M6 3h9l4 4v14H6z"/><path d="M15 3v4h4"/><path d="M9 17v-3M12 17v-6M15 17v-4"/>)"_s;
+    case 10: return uR"(<path d="M20 11.5l-7.6 7.6a5 5 0 0 1-7-7l8.3-8.4a3.3 3.3 0 0 1 4.7 4.7l-8.3 8.3a1.7 1.7 0 0 1-2.4-2.4l7.6-7.6"/>)"_s;
+    case 11: return uR"(<path d="M9 3h6M10 3v5.5L5 18a2 2 0 0 0 1.8 3h10.4A2 2 0 0 0 19 18l-5-9.5V3"/><path d="M7.5 15h9"/>)"_s;
+    }
+    return {};
+}
+
+QPixmap tileIcon(int number, const QColor &color, qreal dpr)
+{
+    const QString svg = uR"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="%1" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round">%2</svg>)"_s
+                            .arg(color.name(QColor::HexRgb), tileIconBody(number));
+    QSvgRenderer renderer(svg.toUtf8());
+    QPixmap pm(QSize(28, 28) * dpr);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    renderer.render(&p);
+    p.end();
+    pm.setDevicePixelRatio(dpr);
+    return pm;
+}
+
+} // namespace
+
+const QList<HubTile> &hubTiles()
+{
+    static const QList<HubTile> tiles = {
+        {1, u"Pessoal", u"Staff",
+         u"Regista colaboradores, custos (14 meses), produtividade e rentabilidade por pessoa.",
+         u"Manage staff, 14\u2011month costs, productivity and per\u2011person profitability."},
+        {2, u"Pressupostos", u"Assumptions",
+         u"Insere faturação, custos e variáveis-base. Alimenta a Visão Geral, Demonstrações, Diagnóstico e Relatórios.",
+         u"Enter revenue, costs and base assumptions. Feeds Overview, Statements, Diagnostics and Reports."},
+        {3, u"Visão Geral", u"Overview", u"Dashboard do cliente/ano com KPIs e visão rápida do desempenho.",
+         u"Client/year dashboard with KPIs and quick performance view."},
+        {4, u"Demonstrações Financeiras", u"Financial Statements",
+         u"Demonstrações: DR, Balanço e Fluxo de Caixa (com base em Pessoal + Pressupostos).",
+         u"Statements: P&L, Balance Sheet and Cash Flow (based on Staff + Assumptions)."},
+        {5, u"Carteira Digital", u"Wallet",
+         u"Acompanha investimentos (ex.: cripto, ações, etc.) e respetivo desempenho.",
+         u"Track investments (e.g., crypto, stocks, etc.) and performance."},
+        {6, u"Simuladores Veículos", u"Vehicle Simulators",
+         u"Simula compra/leasing e impacto: amortização, desvalorização, custo mensal e custo por km.",
+         u"Simulate purchase/leasing and impact: depreciation, devaluation, monthly cost and cost per km."},
+        {7, u"Projetar o Futuro", u"Future Planner",
+         u"Projeções e cenários para os próximos anos, com base nos dados atuais.",
+         u"Forward projections and scenarios for upcoming years, based on current data."},
+        {8, u"ENI vs LDA", u"Sole Trader vs Ltd",
+         u"Comparador ENI vs Lda: impostos estimados e recomendação por cenários.",
+         u"Sole Trader vs Ltd comparator: estimated taxes and scenario-based recommendation."},
+        {9, u"Relatório", u"Report", u"Gera relatório em PDF e síntese para partilha.",
+         u"Generate a PDF report and shareable summary."},
+        {10, u"Anexos", u"Attachments",
+         u"Guarda e organiza anexos (documentos e relatórios) por cliente e ano.",
+         u"Store and organize attachments (documents and reports) per client and year."},
+        {11, u"Diagnóstico", u"Diagnostics", u"Interpretação e notas de diagnóstico com base nos dados do cliente.",
+         u"Diagnostics notes and interpretation based on client data."},
+    };
+    return tiles;
+}
+
+ClienteHubPage::ClienteHubPage(AppContext &ctx, Cliente &cliente, int year, AppLang lang, PageHost &host,
+                               QWidget *parent)
+    : Page(lang, ctx.theme, parent)
+    , m_ctx(ctx)
+    , m_cliente(cliente)
+    , m_year(year)
+    , m_host(host)
+{
+    setObjectName(u"clienteHubPage"_s);
+    setProperty("surface", true);
+    setAttribute(Qt::WA_StyledBackground);
+
+    m_bar = new TopBar(ctx.theme, this);
+    m_bar->setBackVisible(true);
+    connect(m_bar, &TopBar::backRequested, this, [this] { m_host.closePage(this); });
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(u"hubScroll"_s);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *canvas = new QWidget(scroll);
+    canvas->setProperty("surface", true);
+    scroll->setWidget(canvas);
+
+    auto *advice = new Card(canvas);
+    advice->setObjectName(u"hubAdviceCard"_s);
+    advice->setTone(CardTone::secondary);
+    auto *adviceRow = new QHBoxLayout;
+    adviceRow->setSpacing(14);
+    auto *infoIcon = new QLabel(advice);
+    infoIcon->setPixmap(themedIcon(IconName::info, theme()->color(ColorRole::onSecondaryContainer))
+                            .pixmap(QSize(26, 26) * devicePixelRatioF()));
+    adviceRow->addWidget(infoIcon, 0, Qt::AlignTop);
+    auto *adviceTexts = new QVBoxLayout;
+    adviceTexts->setSpacing(4);
+    m_adviceTitle = new QLabel(advice);
+    m_adviceTitle->setObjectName(u"hubAdviceTitle"_s);
+    QFont bf = m_adviceTitle->font();
+    bf.setBold(true);
+    m_adviceTitle->setFont(bf);
+    m_adviceSteps = new QLabel(advice);
+    m_adviceSteps->setObjectName(u"hubAdviceSteps"_s);
+    m_adviceNote = new QLabel(advice);
+    m_adviceNote->setObjectName(u"hubAdviceNote"_s);
+    QFont sf = m_adviceNote->font();
+    sf.setPointSizeF(sf.pointSizeF() * 0.9);
+    m_adviceNote->setFont(sf);
+    adviceTexts->addWidget(m_adviceTitle);
+    adviceTexts->addWidget(m_adviceSteps);
+    adviceTexts->addWidget(m_adviceNote);
+    adviceRow->addLayout(adviceTexts, 1);
+    advice->body()->addLayout(adviceRow);
+
+    m_tilesHost = new QWidget(canvas);
+    m_tilesHost->setObjectName(u"hubTiles"_s);
+    m_grid = new QGridLayout(m_tilesHost);
+    m_grid->setContentsMargins(0, 0, 0, 0);
+    m_grid->setSpacing(kGap);
+    const QColor accent = theme()->color(ColorRole::primary);
+    const QColor muted = theme()->color(ColorRole::onSurfaceVariant);
+    for (const HubTile &t : hubTiles()) {
+        auto *tile = new Card(m_tilesHost);
+        tile->setObjectName(u"hubTile_%1"_s.arg(t.number));
+        tile->setClickable(true);
+        tile->setFixedSize(kTileWidth, kTileHeight);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(12);
+        auto *icon = new QLabel(tile);
+        icon->setPixmap(tileIcon(t.number, accent, devicePixelRatioF()));
+        row->addWidget(icon, 0, Qt::AlignVCenter);
+        auto *title = new QLabel(tile);
+        title->setObjectName(u"hubTileTitle"_s);
+        title->setWordWrap(true);
+        QFont tf = title->font();
+        tf.setBold(true);
+        tf.setPointSizeF(tf.pointSizeF() * 1.05);
+        title->setFont(tf);
+        row->addWidget(title, 1, Qt::AlignVCenter);
+        auto *info = new QLabel(tile);
+        info->setObjectName(u"hubTileInfo_%1"_s.arg(t.number));
+        info->setPixmap(themedIcon(IconName::info, muted).pixmap(QSize(18, 18) * devicePixelRatioF()));
+        info->setCursor(Qt::WhatsThisCursor);
+        info->setAttribute(Qt::WA_Hover);
+        info->installEventFilter(this);
+        row->addWidget(info, 0, Qt::AlignTop);
+        tile->body()->addLayout(row);
+        const int number = t.number;
+        connect(tile, &Card::clicked, this, [this, number] { openTile(number); });
+        m_tiles << tile;
+        m_tileTitles << title;
+        m_tileInfos << info;
+    }
+
+    auto *canvasLayout = new QVBoxLayout(canvas);
+    canvasLayout->setContentsMargins(24, 20, 24, 24);
+    canvasLayout->setSpacing(18);
+    canvasLayout->addWidget(advice);
+    canvasLayout->addWidget(m_tilesHost);
+    canvasLayout->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addWidget(scroll, 1);
+
+    for (int i = 1; i < m_tiles.size(); ++i)
+        setTabOrder(m_tiles[i - 1], m_tiles[i]);
+    reflow();
+    retranslate();
+}
+
+void ClienteHubPage::retranslate()
+{
+    m_bar->setTitle(u"%1 • %2"_s.arg(m_cliente.nome).arg(m_year));
+    m_bar->setBackToolTip(_t(u"Voltar"_s, u"Back"_s));
+    m_adviceTitle->setText(_t(u"Antes de visualizar resultados, preenche primeiro:"_s, u"Before viewing results, fill in first:"_s));
+    m_adviceSteps->setText(u"1) "_s + _t(u"Pessoal"_s, u"Staff"_s) + u"    2) "_s + _t(u"Pressupostos"_s, u"Assumptions"_s));
+    m_adviceNote->setText(_t(u"Isto garante que os cálculos e relatórios ficam consistentes."_s,
+                             u"This ensures calculations and reports stay consistent."_s));
+    const QList<HubTile> &tiles = hubTiles();
+    for (int i = 0; i < tiles.size(); ++i) {
+        const HubTile &t = tiles[i];
+        const QString title = _t(QString::fromUtf16(t.titlePt), QString::fromUtf16(t.titleEn));
+        m_tileTitles[i]->setText(u"%1. %2"_s.arg(t.number).arg(title));
+        m_tiles[i]->setAccessibleName(title);
+        m_tileInfos[i]->setProperty("description", _t(QString::fromUtf16(t.descriptionPt), QString::fromUtf16(t.descriptionEn)));
+        m_tileInfos[i]->setAccessibleDescription(m_tileInfos[i]->property("description").toString());
+    }
+}
+
+bool ClienteHubPage::eventFilter(QObject *watched, QEvent *event)
+{
+    auto *info = qobject_cast<QLabel *>(watched);
+    if (info && m_tileInfos.contains(info)) {
+        if (event->type() == QEvent::Enter) {
+            // The description shows after a short hover, sooner than the toolkit's default.
+            QPointer<QLabel> target(info);
+            QTimer::singleShot(kTooltipDelayMs, this, [target] {
+                if (target && target->underMouse())
+                    QToolTip::showText(QCursor::pos(), target->property("description").toString(), target);
+            });
+        } else if (event->type() == QEvent::Leave) {
+            QToolTip::hideText();
+        } else if (event->type() == QEvent::ToolTip) {
+            return true;
+        }
+    }
+    return Page::eventFilter(watched, event);
+}
+
+void ClienteHubPage::resizeEvent(QResizeEvent *event)
+{
+    Page::resizeEvent(event);
+    reflow();
+}
+
+void ClienteHubPage::reflow()
+{
+    const int available = qMax(kTileWidth, width() - 48);
+    const int columns = qMax(1, (available + kGap) / (kTileWidth + kGap));
+    if (columns == m_columns)
+        return;
+    m_columns = columns;
+    for (Card *tile : std::as_const(m_tiles))
+        m_grid->removeWidget(tile);
+    for (int c = 0; c < m_grid->columnCount(); ++c)
+        m_grid->setColumnStretch(c, 0);
+    for (int i = 0; i < m_tiles.size(); ++i)
+        m_grid->addWidget(m_tiles[i], i / columns, i % columns, Qt::AlignLeft | Qt::AlignTop);
+    m_grid->setColumnStretch(columns, 1);
+}
+
+void ClienteHubPage::openTile(int number)
+{
+    for (const HubTile &t : hubTiles()) {
+        if (t.number != number)
+            continue;
+        // Each tile's page arrives with its own part of the program; until then it says so.
+        auto holder = std::make_shared<QPointer<Page>>();
+        auto *page = new PlaceholderPage(QString::fromUtf16(t.titlePt), QString::fromUtf16(t.titleEn), lang(), theme(),
+                                         [host = &m_host, holder] {
+                                             if (*holder)
+                                                 host->closePage(*holder);
+                                         });
+        page->setObjectName(u"hubPlaceholder_%1"_s.arg(number));
+        *holder = page;
+        m_host.pushPage(page);
+        return;
+    }
+}
+
+} // namespace lumedra
