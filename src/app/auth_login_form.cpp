@@ -126,12 +126,13 @@ QCoro::Task<> AuthLoginForm::signIn()
     }
     if (!self)
         co_return;
-    setBusy(false);
     if (ok) {
+        // The screen is on its way out; staying busy keeps a late second press from signing in again.
         if (m_onSignedIn)
             m_onSignedIn();
         co_return;
     }
+    setBusy(false);
     m_hasError = true;
     m_error->setText(_t(u"Email ou palavra-passe incorretos."_s, u"Invalid email or password."_s));
     m_error->show();

@@ -2,9 +2,14 @@
 #include "app/build_info.h"
 #include "app/installer_hooks.h"
 #include "app/lumedra_app.h"
-#include "app/start_screen.h"
+#include "app/app_context.h"
+#include "app/app_frame.h"
+#include "app/auth_gate.h"
+#include "app/screenshot_tour.h"
 #include "app/startup.h"
 #include "common/app_config.h"
+#include "files/desktop_services_qt.h"
+#include "storage/backend.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -64,17 +69,34 @@ private:
 struct Runtime {
     AppConfig config;
     BuildInfoCache buildInfo;
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<DesktopServicesQt> desktop;
+    AppContext ctx;
     std::unique_ptr<LumedraApp> root;
 };
 
 QCoro::Task<> runStartup(Runtime &rt, bool updated, bool benchFirstFrame)
 {
-    co_await initialiseBackend(rt.config);
+    try {
+        rt.backend = co_await initialiseBackend(rt.config);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "lumedra: cannot open the store: %s\n", e.what());
+        QCoreApplication::exit(1);
+        co_return;
+    }
     recordBuildInfo(rt.buildInfo, updated);
     startReleaseFeedRead(rt.config);
 
-    rt.root = std::make_unique<LumedraApp>(
-        [](LumedraApp &app, QWidget *parent) -> Page * { return new StartScreen(app, parent); });
+    Backend *backend = rt.backend.get();
+    rt.desktop = std::make_unique<DesktopServicesQt>([backend] { return backend->currentUserEmail(); });
+    rt.ctx.backend = rt.backend.get();
+    rt.ctx.desktop = rt.desktop.get();
+    rt.ctx.config = rt.config;
+    rt.ctx.buildInfo = &rt.buildInfo;
+    rt.root = std::make_unique<LumedraApp>([&rt](LumedraApp &app, QWidget *parent) -> Page * {
+        rt.ctx.theme = &app.theme();
+        return makeAuthGate(app, rt.ctx, parent);
+    });
     if (benchFirstFrame)
         rt.root->window()->installEventFilter(new FirstFrameQuitter(rt.root.get()));
     rt.root->window()->show();
@@ -103,6 +125,15 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     initUpdateBridge();
 
+    const qsizetype tourAt = args.indexOf(u"--screenshot-tour"_s);
+    if (tourAt >= 0) {
+        if (tourAt + 1 >= args.size()) {
+            std::fprintf(stderr, "usage: lumedra --screenshot-tour DIR\n");
+            return 2;
+        }
+        return runScreenshotTour(args.at(tourAt + 1));
+    }
+
     Runtime rt;
     const AppConfigLoad loaded = loadAppConfig(defaultUserConfigFile(), QProcessEnvironment::systemEnvironment());
     for (const QString &w : loaded.warnings)
@@ -113,5 +144,7 @@ int main(int argc, char **argv)
     auto startup = runStartup(rt, hook.updated, benchFirstFrame);
     const int rc = app.exec();
     rt.root.reset();
+    rt.desktop.reset();
+    rt.backend.reset();
     return rc;
 }

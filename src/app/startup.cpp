@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/startup.h"
 
+#include "storage/backend.h"
+#include "storage/backend_factory.h"
+
 namespace lumedra {
 
 bool initUpdateBridge()
@@ -9,11 +12,17 @@ bool initUpdateBridge()
     return false;
 }
 
-QCoro::Task<> initialiseBackend(const AppConfig &config)
+QCoro::Task<std::unique_ptr<Backend>> initialiseBackend(const AppConfig &config)
 {
-    // The back-end interface and its two realisations plug in here.
-    Q_UNUSED(config);
-    co_return;
+    BackendSetup setup;
+    setup.config = config;
+    std::unique_ptr<Backend> backend = createBackend(setup);
+    try {
+        co_await backend->restoreSession();
+    } catch (...) {
+        // A kept session that no longer works just means signing in again.
+    }
+    co_return backend;
 }
 
 void startReleaseFeedRead(const AppConfig &config)

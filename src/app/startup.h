@@ -5,7 +5,11 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
+
 namespace lumedra {
+
+class Backend;
 
 /**
  * Initialises the installer/update framework's native bridge. There is none on this platform
@@ -13,8 +17,12 @@ namespace lumedra {
  */
 bool initUpdateBridge();
 
-/// Creates the back end chosen by @p config and restores a kept session, if any.
-QCoro::Task<> initialiseBackend(const AppConfig &config);
+/**
+ * Creates the back end chosen by @p config and restores a kept session, if any. A session
+ * that cannot be restored is dropped without a message. Throws BackendError when the back end
+ * cannot be opened at all.
+ */
+QCoro::Task<std::unique_ptr<Backend>> initialiseBackend(const AppConfig &config);
 
 /// Starts reading the release feed without waiting for it.
 void startReleaseFeedRead(const AppConfig &config);

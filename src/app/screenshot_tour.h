@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#pragma once
+
+#include <QString>
+
+namespace lumedra {
+
+/**
+ * `lumedra --screenshot-tour DIR`: seeds a demo portfolio in a temporary embedded store, walks
+ * the sign-in screen, the sign-up form, the recovery dialog, the shell, the client list, the
+ * create form, a client's years and the hub in dark and light and in Portuguese and English,
+ * writes one PNG per view into @p dir and answers the exit code. Runs the event loop itself.
+ */
+int runScreenshotTour(const QString &dir);
+
+} // namespace lumedra
