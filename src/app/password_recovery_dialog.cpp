@@ -137,7 +137,7 @@ PasswordRecoveryDialog::~PasswordRecoveryDialog()
 
 QString PasswordRecoveryDialog::message() const
 {
-    return m_message->isVisible() || !m_message->isHidden() ? m_message->text() : QString();
+    return m_message->isHidden() ? QString() : m_message->text();
 }
 
 void PasswordRecoveryDialog::setMessage(const QString &text)

@@ -121,6 +121,12 @@ void ClienteAnosPage::retranslate()
     refresh();
 }
 
+void ClienteAnosPage::themeChanged()
+{
+    m_new->setIcon(themedIcon(IconName::plus, theme()->color(ColorRole::onPrimary)));
+    refresh();
+}
+
 void ClienteAnosPage::refresh()
 {
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {

@@ -40,6 +40,7 @@ public:
     QCoro::Task<> eliminarAno(int year);
     void openHub(int year);
     void refresh();
+    void themeChanged() override;
 
 protected:
     void retranslate() override;

@@ -134,10 +134,8 @@ ClienteHubPage::ClienteHubPage(AppContext &ctx, Cliente &cliente, int year, AppL
     advice->setTone(CardTone::secondary);
     auto *adviceRow = new QHBoxLayout;
     adviceRow->setSpacing(14);
-    auto *infoIcon = new QLabel(advice);
-    infoIcon->setPixmap(themedIcon(IconName::info, theme()->color(ColorRole::onSecondaryContainer))
-                            .pixmap(QSize(26, 26) * devicePixelRatioF()));
-    adviceRow->addWidget(infoIcon, 0, Qt::AlignTop);
+    m_adviceIcon = new QLabel(advice);
+    adviceRow->addWidget(m_adviceIcon, 0, Qt::AlignTop);
     auto *adviceTexts = new QVBoxLayout;
     adviceTexts->setSpacing(4);
     m_adviceTitle = new QLabel(advice);
@@ -163,8 +161,6 @@ ClienteHubPage::ClienteHubPage(AppContext &ctx, Cliente &cliente, int year, AppL
     m_grid = new QGridLayout(m_tilesHost);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(kGap);
-    const QColor accent = theme()->color(ColorRole::primary);
-    const QColor muted = theme()->color(ColorRole::onSurfaceVariant);
     for (const HubTile &t : hubTiles()) {
         auto *tile = new Card(m_tilesHost);
         tile->setObjectName(u"hubTile_%1"_s.arg(t.number));
@@ -173,7 +169,6 @@ ClienteHubPage::ClienteHubPage(AppContext &ctx, Cliente &cliente, int year, AppL
         auto *row = new QHBoxLayout;
         row->setSpacing(12);
         auto *icon = new QLabel(tile);
-        icon->setPixmap(tileIcon(t.number, accent, devicePixelRatioF()));
         row->addWidget(icon, 0, Qt::AlignVCenter);
         auto *title = new QLabel(tile);
         title->setObjectName(u"hubTileTitle"_s);
@@ -185,7 +180,6 @@ ClienteHubPage::ClienteHubPage(AppContext &ctx, Cliente &cliente, int year, AppL
         row->addWidget(title, 1, Qt::AlignVCenter);
         auto *info = new QLabel(tile);
         info->setObjectName(u"hubTileInfo_%1"_s.arg(t.number));
-        info->setPixmap(themedIcon(IconName::info, muted).pixmap(QSize(18, 18) * devicePixelRatioF()));
         info->setCursor(Qt::WhatsThisCursor);
         info->setAttribute(Qt::WA_Hover);
         info->installEventFilter(this);
@@ -196,6 +190,7 @@ ClienteHubPage::ClienteHubPage(AppContext &ctx, Cliente &cliente, int year, AppL
         m_tiles << tile;
         m_tileTitles << title;
         m_tileInfos << info;
+        m_tileIcons << icon;
     }
 
     auto *canvasLayout = new QVBoxLayout(canvas);
@@ -215,6 +210,19 @@ ClienteHubPage::ClienteHubPage(AppContext &ctx, Cliente &cliente, int year, AppL
         setTabOrder(m_tiles[i - 1], m_tiles[i]);
     reflow();
     retranslate();
+    themeChanged();
+}
+
+void ClienteHubPage::themeChanged()
+{
+    const qreal dpr = devicePixelRatioF();
+    m_adviceIcon->setPixmap(themedIcon(IconName::info, theme()->color(ColorRole::onSecondaryContainer))
+                                .pixmap(QSize(26, 26) * dpr));
+    const QList<HubTile> &tiles = hubTiles();
+    for (int i = 0; i < tiles.size(); ++i) {
+        m_tileIcons[i]->setPixmap(tileIcon(tiles[i].number, theme()->color(ColorRole::primary), dpr));
+        m_tileInfos[i]->setPixmap(themedIcon(IconName::info, theme()->color(ColorRole::onSurfaceVariant)).pixmap(QSize(18, 18) * dpr));
+    }
 }
 
 void ClienteHubPage::retranslate()

@@ -44,6 +44,7 @@ public:
     int year() const { return m_year; }
     /// Opens the page of tile @p number (1 to 11).
     void openTile(int number);
+    void themeChanged() override;
 
 protected:
     void retranslate() override;
@@ -66,6 +67,8 @@ private:
     QList<Card *> m_tiles;
     QList<QLabel *> m_tileTitles;
     QList<QLabel *> m_tileInfos;
+    QList<QLabel *> m_tileIcons;
+    QLabel *m_adviceIcon = nullptr;
     int m_columns = 0;
 };
 

@@ -86,6 +86,12 @@ void ClientesPage::retranslate()
     refresh();
 }
 
+void ClientesPage::themeChanged()
+{
+    m_new->setIcon(themedIcon(IconName::plus, theme()->color(ColorRole::onPrimary)));
+    refresh();
+}
+
 void ClientesPage::refresh()
 {
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {

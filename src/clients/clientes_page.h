@@ -39,6 +39,7 @@ public:
 
     /// Rebuilds the tiles from the list.
     void refresh();
+    void themeChanged() override;
 
     void openCriar();
     void openEditar(const QString &id);

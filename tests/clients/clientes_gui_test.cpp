@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "../app/frame_fixture.h"
 
+#include "app/ui_kit/card.h"
 #include "clients/cliente_anos_page.h"
 #include "clients/cliente_hub_page.h"
 #include "clients/clientes_page.h"
