@@ -88,6 +88,16 @@ TEST(CliSimulators, BadInputGivesOneLineOnStderrAndNonZeroExit)
         {"eni: invalid JSON", {u"eni"_s, fixture("broken.json")}, "not valid JSON"},
         {"eni: value of a wrong kind", {u"eni"_s, fixture("eni_bad_type.json")}, "number or a text"},
         {"eni: unknown option", {u"eni"_s, fixture("eni_empty.json"), u"--colour"_s}, "unknown option"},
+        {"planner: unknown client", {u"planner"_s, fixture("planner_account_export.json"), u"--client"_s, u"999"_s,
+                                     u"--year"_s, u"2026"_s}, "no client"},
+        {"planner: missing export", {u"planner"_s, fixture("nope.json"), u"--client"_s, u"100"_s, u"--year"_s,
+                                     u"2026"_s}, "Cannot open"},
+        {"planner: invalid JSON", {u"planner"_s, fixture("broken.json"), u"--client"_s, u"100"_s, u"--year"_s,
+                                   u"2026"_s}, "not valid JSON"},
+        {"planner: no year", {u"planner"_s, fixture("planner_account_export.json"), u"--client"_s, u"100"_s}, "usage"},
+        {"planner: fractional horizon", {u"planner"_s, fixture("planner_account_export.json"), u"--client"_s, u"100"_s,
+                                         u"--year"_s, u"2026"_s, u"--inputs"_s, fixture("planner_bad_inputs.json")},
+         "whole number"},
         {"eni: bad --now", {u"eni"_s, fixture("eni_empty.json"), u"--report"_s, u"--now"_s, u"soon"_s}, "--now"},
     };
     for (const auto &c : cases) {
@@ -169,4 +179,65 @@ TEST(CliEni, ReportText)
     for (const QString &l : {u"Empresa: Padaria Sol"_s, u"Cliente: Ana Sá"_s, u"Autor: Utilizador"_s, u"Ano: 2025"_s,
                              u"Gerado em: 2025-03-01 14:05"_s, u"Diferença anual (poupança): 28 575,13 €"_s})
         EXPECT_TRUE(lines.contains(l)) << l.toStdString();
+}
+
+TEST(CliPlanner, WorkedExampleFromAnAccountExport)
+{
+    const CliRun r = runCli({u"planner"_s, fixture("planner_account_export.json"), u"--client"_s, u"100"_s,
+                             u"--year"_s, u"2026"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const Json out = jsonOut(r);
+    const Json &base = out["base"];
+    const std::pair<const char *, double> figures[] = {{"R", 100000}, {"C", 40000}, {"F", 20000},
+                                                       {"D", 5000},   {"O", 5000},  {"P", 20000}};
+    for (const auto &[key, value] : figures)
+        EXPECT_NEAR(num(base, key), value, 1e-6) << key;
+    EXPECT_EQ(base["funcionarios"], 2);
+    EXPECT_NEAR(num(out, "custoColaboradorMensal"), 2359.125, 1e-9);
+    EXPECT_NEAR(num(out, "paybackMeses"), 2359.125 / 1050, 1e-9);
+    EXPECT_NEAR(num(out, "receitaProjetada"), 120000, 1e-6);
+    EXPECT_NEAR(num(out, "breakEvenProjetado"), 42000 / 0.52, 1e-6);
+    EXPECT_NEAR(num(out, "clientesNovos"), 20000 / 1200.0, 1e-9);
+    EXPECT_NEAR(num(out, "investimentoCac"), 2500, 1e-6);
+    EXPECT_NEAR(num(out, "diferencaMarketing"), 2500, 1e-6);
+    EXPECT_NEAR(num(out, "solvabilidade"), 45000.0 / 61000, 1e-12);
+
+    const double expected[3][4] = {{120000, 19500, 18596.78, 16604.27},
+                                   {144000, 31400, 27636.14, 22031.36},
+                                   {172800, 46180, 38878.36, 27672.85}};
+    const Json &dcf = out["dcf"];
+    ASSERT_EQ(dcf.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i + 1);
+        EXPECT_EQ(dcf[i]["year"], i + 1);
+        EXPECT_NEAR(num(dcf[i], "rev"), expected[i][0], 1e-6);
+        EXPECT_NEAR(num(dcf[i], "ebit"), expected[i][1], 1e-6);
+        EXPECT_NEAR(num(dcf[i], "fcf"), expected[i][2], 0.005);
+        EXPECT_NEAR(num(dcf[i], "pv"), expected[i][3], 0.005);
+    }
+    EXPECT_NEAR(num(out, "valorEmpresa"), 348571.57, 0.005);
+}
+
+TEST(CliPlanner, InputsFileAndAClientWithoutData)
+{
+    CliRun r = runCli({u"planner"_s, fixture("planner_account_export.json"), u"--client"_s, u"100"_s, u"--year"_s,
+                       u"2026"_s, u"--inputs"_s, fixture("planner_inputs.json")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    Json out = jsonOut(r);
+    EXPECT_TRUE(out["paybackMeses"].is_null()) << "a margin of 0 never pays back";
+    ASSERT_EQ(out["dcf"].size(), 1u);
+    // Terminal growth above the discount rate: the value is the present value of year 1 alone.
+    EXPECT_NEAR(num(out, "valorEmpresa"), num(out["dcf"][0], "fcf") / 1.1, 1e-9);
+    EXPECT_NEAR(num(out["dcf"][0], "fcf"), 18596.78, 0.005);
+
+    r = runCli({u"planner"_s, fixture("planner_account_export.json"), u"--client"_s, u"200"_s, u"--year"_s,
+                u"2026"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    out = jsonOut(r);
+    EXPECT_EQ(num(out["base"], "R"), 0);
+    EXPECT_TRUE(out["breakEvenProjetado"].is_null());
+    EXPECT_EQ(num(out, "solvabilidade"), 0);
+    for (const Json &row : out["dcf"])
+        EXPECT_EQ(num(row, "fcf"), 0);
+    EXPECT_EQ(num(out, "valorEmpresa"), 0);
 }

@@ -6,6 +6,7 @@ namespace lumedra::cli {
 int cmdFmt(const QStringList &args, CliIo &io);
 int cmdVehicle(const QStringList &args, CliIo &io);
 int cmdEni(const QStringList &args, CliIo &io);
+int cmdPlanner(const QStringList &args, CliIo &io);
 
 const std::vector<CliCommand> &cliCommands()
 {
@@ -15,6 +16,8 @@ const std::vector<CliCommand> &cliCommands()
         {"eni", "<values.json> [--report [--company T] [--contact T] [--email T] [--year Y] [--now ISO] "
                 "[--author T] [--consultant]]",
          "sole trader vs company: computed values and figures, or the report text", cmdEni},
+        {"planner", "<account-export.json> --client ID --year Y [--inputs planner.json]",
+         "future planner figures and DCF valuation of one client's year", cmdPlanner},
     };
     return commands;
 }
