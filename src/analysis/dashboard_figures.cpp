@@ -406,7 +406,7 @@ DashboardFiguras calcular(const QList<Cliente> &clientes, const DashboardFiltro 
 
     const std::optional<AggMes> &p = d.mesAnterior;
     const auto toList = [](const std::array<double, 12> &a) { return QList<double>(a.begin(), a.end()); };
-    const auto delta = [](double a, double b) { return _deltaEur(a, b) + u" ("_s + _deltaPct(a, b); };
+    const auto delta = [](double a, double b) -> QString { return _deltaEur(a, b) + u" ("_s + _deltaPct(a, b); };
     const auto chip = [&](double a, double b, const QString &tip) -> std::optional<DashboardTendencia> {
         if (!p)
             return std::nullopt;
