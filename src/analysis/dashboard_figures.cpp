@@ -45,22 +45,40 @@ int anoInicial(const QList<Cliente> &clientes, const QDateTime &now)
     return anos.isEmpty() ? now.date().year() : anos.last();
 }
 
+namespace {
+
+// The entries of a per-month map that fall in @p ano, by month (one walk instead of twelve lookups).
+template <typename V>
+std::array<const V *, 12> doAno(const OrderedMap<YearMonth, V> &mapa, int ano)
+{
+    std::array<const V *, 12> out{};
+    for (const auto &[ym, v] : mapa) {
+        if (ym.year == ano && ym.month >= 1 && ym.month <= 12)
+            out[static_cast<size_t>(ym.month - 1)] = &v;
+    }
+    return out;
+}
+
+} // namespace
+
 std::array<double, 12> custosMensais(const Funcionario &f, int ano)
 {
     // Same terms in the same order as custoTotalMensal, so the sums match to the last bit.
+    const FuncionarioFixosMensais base = f.fixosBase();
+    const auto fixos = doAno(f.fixosPorMes, ano);
+    const auto comissoes = doAno(f.comissoesPorMes, ano);
+    const auto premios = doAno(f.premiosPorMes, ano);
     std::array<double, 12> out{};
-    for (int m = 1; m <= 12; ++m) {
-        const YearMonth ym{ano, m};
-        const FuncionarioFixosMensais x = f.fixosParaMes(ym);
+    for (size_t i = 0; i < 12; ++i) {
+        const FuncionarioFixosMensais &x = fixos[i] ? *fixos[i] : base;
         const double duodecimo = x.precoBase / 12;
-        const double bruta = x.precoBase + f.comissao(ym) + f.premio(ym) + x.subsidioRefeicaoMensal
-            + duodecimo + duodecimo;
+        const double bruta = x.precoBase + (comissoes[i] ? *comissoes[i] : 0.0)
+            + (premios[i] ? *premios[i] : 0.0) + x.subsidioRefeicaoMensal + duodecimo + duodecimo;
         const double veiculo = x.temVeiculoEmpresa ? x.custoVeiculoEmpresaMensal : 0.0;
-        const double fixos = veiculo
+        const double outros = veiculo
             + (x.combustivelMensal + x.portagensMensal + x.seguroAutomovelMensal + x.seguroVidaMensal
                + x.formacaoMensal + x.medicinaTrabalhoMensal + x.outrosMensal);
-        out[static_cast<size_t>(m - 1)] =
-            bruta + bruta * kTaxaEncargosEmpresa + bruta * kTaxaSeguroTrabalho + fixos;
+        out[i] = bruta + bruta * kTaxaEncargosEmpresa + bruta * kTaxaSeguroTrabalho + outros;
     }
     return out;
 }
