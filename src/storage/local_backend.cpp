@@ -168,6 +168,7 @@ private:
     void migrate();
     void loadSchema();
     const Table &table(const QString &name) const;
+    void checkGranted(const Table &t, const TableRequest &r) const;
     const Column &column(const Table &t, const QString &name) const;
     QList<const Column *> selectList(const Table &t, const QString &columns) const;
     SqlValue toSql(const Table &t, const Column &c, const Json &value) const;
@@ -447,10 +448,48 @@ Json LocalBackend::Db::collect(SqliteStatement &statement, const QList<const Col
     return rows;
 }
 
+void LocalBackend::Db::checkGranted(const Table &t, const TableRequest &r) const
+{
+    using Kind = TableRequest::Kind;
+    using LocalSchema::Ops;
+    const auto need = [&](Ops op) {
+        if (!LocalSchema::has(t.rule.granted, op))
+            throw BackendError(403, u"42501"_s, u"permission denied for table %1"_s.arg(t.rule.name));
+    };
+    switch (r.kind) {
+    case Kind::Select:
+        need(Ops::Select);
+        break;
+    case Kind::Insert:
+        need(Ops::Insert);
+        break;
+    case Kind::Upsert:
+        need(Ops::Insert);
+        need(Ops::Update);
+        break;
+    case Kind::Update:
+        need(Ops::Update);
+        if (!t.rule.updatableColumns.isEmpty() && r.payload.is_object()) {
+            for (auto it = r.payload.begin(); it != r.payload.end(); ++it) {
+                if (!t.rule.updatableColumns.contains(toQ(it.key())))
+                    throw BackendError(403, u"42501"_s,
+                                       u"permission denied for table %1"_s.arg(t.rule.name));
+            }
+        }
+        break;
+    case Kind::Delete:
+        need(Ops::Delete);
+        break;
+    }
+    if (r.returning && r.kind != Kind::Select)
+        need(Ops::Select);
+}
+
 Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDateTime &now)
 {
     using Kind = TableRequest::Kind;
     const Table &t = table(r.table);
+    checkGranted(t, r);
     try {
         SqliteDatabase::Transaction tx(sql);
         Json out = Json::array();
@@ -881,11 +920,9 @@ QCoro::Task<SignUpResult> LocalBackend::signUp(QString email, QString password, 
         user.bind(7, stamp);
         user.step();
         SqliteStatement profile(m_db->sql.handle(),
-                                u"INSERT INTO profiles (id, email, created_at, updated_at) VALUES (?, ?, ?, ?)"_s);
+                                u"INSERT INTO profiles (id, created_at) VALUES (?, ?)"_s);
         profile.bind(1, id);
-        profile.bind(2, normalized);
-        profile.bind(3, stamp);
-        profile.bind(4, stamp);
+        profile.bind(2, stamp);
         profile.step();
         tx.commit();
     } catch (const SqliteFailure &failure) {

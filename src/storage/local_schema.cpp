@@ -7,15 +7,17 @@ namespace lumedra::LocalSchema {
 
 const QList<TableRule> &tables()
 {
+    // The operations each table grants a signed-in user, as the hosted project's grants do.
+    constexpr Ops all = Ops::Select | Ops::Insert | Ops::Update | Ops::Delete;
     static const QList<TableRule> list = {
-        {u"clientes"_s, u"owner_id"_s, true, true},
-        {u"pessoal_por_ano"_s, u"owner_id"_s, false, false},
-        {u"pressupostos_por_ano"_s, u"owner_id"_s, false, false},
-        {u"carteira_digital_por_ano"_s, u"owner_id"_s, false, false},
-        {u"eni_lda_por_ano"_s, u"owner_id"_s, false, false},
-        {u"cliente_anexos"_s, u"owner_id"_s, true, false},
-        {u"profiles"_s, u"id"_s, true, true},
-        {u"lumedra_requests"_s, u"user_id"_s, true, false},
+        {u"clientes"_s, u"owner_id"_s, true, true, all, {}},
+        {u"pessoal_por_ano"_s, u"owner_id"_s, false, false, all, {}},
+        {u"pressupostos_por_ano"_s, u"owner_id"_s, false, false, all, {}},
+        {u"carteira_digital_por_ano"_s, u"owner_id"_s, false, false, all, {}},
+        {u"eni_lda_por_ano"_s, u"owner_id"_s, false, false, all, {}},
+        {u"cliente_anexos"_s, u"owner_id"_s, false, false, all, {}},
+        {u"profiles"_s, u"id"_s, false, false, Ops::Select | Ops::Update, {u"last_login_at"_s}},
+        {u"lumedra_requests"_s, u"user_id"_s, true, false, Ops::Insert, {}},
     };
     return list;
 }
@@ -56,12 +58,12 @@ CREATE TABLE auth_sessions (
 CREATE TABLE clientes (
   id TEXT PRIMARY KEY,
   owner_id TEXT NOT NULL,
-  nome TEXT,
+  nome TEXT NOT NULL,
   nif TEXT,
   responsavel TEXT,
   email TEXT,
   telemovel TEXT,
-  tipo_cliente TEXT DEFAULT 'consultoria',
+  tipo_cliente TEXT NOT NULL DEFAULT 'consultoria',
   idioma_preferido TEXT DEFAULT 'pt',
   anos JSONTEXT,
   created_at TIMESTAMPTEXT NOT NULL,
@@ -74,7 +76,7 @@ CREATE TABLE pessoal_por_ano (
   owner_id TEXT NOT NULL,
   cliente_id TEXT NOT NULL,
   ano INTEGER NOT NULL,
-  data JSONTEXT,
+  data JSONTEXT NOT NULL DEFAULT '[]',
   updated_at TEXT,
   UNIQUE (owner_id, cliente_id, ano),
   FOREIGN KEY (owner_id, cliente_id) REFERENCES clientes (owner_id, id) ON DELETE CASCADE
@@ -84,7 +86,7 @@ CREATE TABLE pressupostos_por_ano (
   owner_id TEXT NOT NULL,
   cliente_id TEXT NOT NULL,
   ano INTEGER NOT NULL,
-  data JSONTEXT,
+  data JSONTEXT NOT NULL DEFAULT '[]',
   updated_at TEXT,
   UNIQUE (owner_id, cliente_id, ano),
   FOREIGN KEY (owner_id, cliente_id) REFERENCES clientes (owner_id, id) ON DELETE CASCADE
@@ -94,7 +96,7 @@ CREATE TABLE carteira_digital_por_ano (
   owner_id TEXT NOT NULL,
   cliente_id TEXT NOT NULL,
   ano INTEGER NOT NULL,
-  data JSONTEXT,
+  data JSONTEXT NOT NULL DEFAULT '{}',
   updated_at TEXT,
   UNIQUE (owner_id, cliente_id, ano),
   FOREIGN KEY (owner_id, cliente_id) REFERENCES clientes (owner_id, id) ON DELETE CASCADE
@@ -103,7 +105,7 @@ CREATE TABLE eni_lda_por_ano (
   owner_id TEXT NOT NULL,
   cliente_id TEXT NOT NULL,
   ano INTEGER NOT NULL,
-  data JSONTEXT,
+  data JSONTEXT NOT NULL DEFAULT '{}',
   updated_at TEXT,
   PRIMARY KEY (owner_id, cliente_id, ano),
   FOREIGN KEY (owner_id, cliente_id) REFERENCES clientes (owner_id, id) ON DELETE CASCADE
@@ -113,26 +115,24 @@ CREATE TABLE cliente_anexos (
   owner_id TEXT NOT NULL,
   cliente_id TEXT NOT NULL,
   ano INTEGER NOT NULL,
-  title TEXT,
-  mime TEXT,
-  bytes_base64 TEXT,
-  size INTEGER,
+  title TEXT NOT NULL,
+  mime TEXT NOT NULL,
+  bytes_base64 TEXT NOT NULL,
+  size INTEGER NOT NULL CHECK (size >= 0),
   source TEXT,
-  created_at TEXT NOT NULL,
+  created_at TEXT,
   FOREIGN KEY (owner_id, cliente_id) REFERENCES clientes (owner_id, id) ON DELETE CASCADE
 );
 CREATE INDEX cliente_anexos_owner ON cliente_anexos (owner_id, cliente_id, ano);
 CREATE TABLE profiles (
   id TEXT PRIMARY KEY REFERENCES auth_users(id) ON DELETE CASCADE,
-  email TEXT,
   last_login_at TEXT,
-  created_at TIMESTAMPTEXT NOT NULL,
-  updated_at TIMESTAMPTEXT NOT NULL
+  created_at TIMESTAMPTEXT NOT NULL
 );
 CREATE TABLE lumedra_requests (
   id INTEGER PRIMARY KEY,
   created_at TIMESTAMPTEXT NOT NULL,
-  email TEXT,
+  email TEXT NOT NULL,
   user_id TEXT,
   type TEXT NOT NULL,
   reason TEXT

@@ -153,11 +153,20 @@ TEST_P(BackendContract, RefreshTokenMakesASessionForTheSameUser)
     EXPECT_EQ(failureOf(third->setSession(original.refreshToken)).httpStatus(), 400);
 }
 
-TEST_P(BackendContract, TablesNeedASignedInUser)
+TEST_P(BackendContract, WithoutASessionTablesShowAndTakeNothing)
 {
+    {
+        auto a = ana();
+        await(a->from(u"clientes"_s).upsert(clientRow(u"900"_s, a->currentUserId(), u"Sapataria"_s), u"id"_s).execute());
+    }
     auto client = store->newClient();
-    const BackendError error = failureOf(client->from(u"clientes"_s).select().execute());
-    EXPECT_EQ(error.httpStatus(), 401);
+    try {
+        EXPECT_TRUE(await(client->from(u"clientes"_s).select().execute()).empty());
+    } catch (const BackendError &error) {
+        EXPECT_EQ(error.httpStatus(), 401);
+    }
+    EXPECT_GE(failureOf(client->from(u"clientes"_s).insert(clientRow(u"901"_s, u"x"_s, u"Intruso"_s)).execute()).httpStatus(),
+              400);
 }
 
 TEST_P(BackendContract, ClientUpsertOnIdUpdatesInPlaceAndListsInCreationOrder)
@@ -244,13 +253,25 @@ TEST_P(BackendContract, UpdateAndInsertOnProfilesAndRequests)
     ASSERT_EQ(updated.size(), 1u);
     EXPECT_EQ(updated[0]["last_login_at"], "2026-03-07T14:05:09.123Z");
 
+    // Requests are written by users and read only by the operator.
     await(a->from(u"lumedra_requests"_s)
               .insert(Json{{"email", "ana@example.pt"}, {"user_id", toStd(uid)},
                            {"type", "account_delete"}, {"reason", nullptr}})
               .execute());
-    const Json requests = await(a->from(u"lumedra_requests"_s).select(u"type"_s).execute());
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0]["type"], "account_delete");
+    EXPECT_GE(failureOf(a->from(u"lumedra_requests"_s)
+                            .insert(Json{{"email", "ana@example.pt"}, {"user_id", "someone-else"},
+                                         {"type", "account_delete"}, {"reason", nullptr}})
+                            .execute())
+                  .httpStatus(),
+              400);
+    try {
+        EXPECT_TRUE(await(a->from(u"lumedra_requests"_s).select().execute()).empty());
+    } catch (const BackendError &) {
+        // Refused outright is as good as seeing nothing.
+    }
+    // Profiles: only last_login_at may change.
+    EXPECT_GE(failureOf(a->from(u"profiles"_s).update(Json{{"id", "x"}}).eq(u"id"_s, toStd(uid)).execute()).httpStatus(),
+              400);
 
     // Unfiltered writes are refused instead of touching every row.
     EXPECT_EQ(failureOf(a->from(u"profiles"_s).update(Json{{"last_login_at", nullptr}}).execute()).code(),
@@ -342,7 +363,7 @@ TEST_P(BackendContract, UsersNeverSeeOrChangeEachOthersRows)
     EXPECT_GE(failureOf(r->from(u"clientes"_s).upsert(clientRow(u"6001"_s, ruiId, u"Meu"_s), u"id"_s).execute()).httpStatus(), 400);
     EXPECT_GE(failureOf(r->from(u"clientes"_s).update(Json{{"owner_id", toStd(anaId)}}).eq(u"id"_s, "x").execute()).httpStatus(), 400);
     try {
-        EXPECT_TRUE(await(r->from(u"profiles"_s).update(Json{{"email", "x@y.pt"}}).eq(u"id"_s, toStd(anaId)).select().execute()).empty());
+        EXPECT_TRUE(await(r->from(u"profiles"_s).update(Json{{"last_login_at", "x"}}).eq(u"id"_s, toStd(anaId)).select().execute()).empty());
     } catch (const BackendError &) {
         // Refused outright is as good as touching nothing; the check below decides.
     }
@@ -352,9 +373,9 @@ TEST_P(BackendContract, UsersNeverSeeOrChangeEachOthersRows)
     EXPECT_EQ(mine[0]["nome"], "Da Ana");
     EXPECT_EQ(mine[0]["owner_id"], toStd(anaId));
     EXPECT_EQ(staffOf(*a, u"6001"_s, 2026)["data"], Json::array({1}));
-    const Json profiles = await(a->from(u"profiles"_s).select(u"email"_s).execute());
+    const Json profiles = await(a->from(u"profiles"_s).select(u"id"_s).execute());
     ASSERT_EQ(profiles.size(), 1u);
-    EXPECT_EQ(profiles[0]["email"], "ana@example.pt");
+    EXPECT_EQ(profiles[0]["id"], toStd(anaId));
 }
 
 TEST_P(BackendContract, NamesFromInputNeverReachTheQuery)
