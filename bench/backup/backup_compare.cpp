@@ -2,6 +2,7 @@
 // Side by side in one run: our backup pipeline (build, serialise, encrypt, decrypt, parse) and
 // the openssl command line (encrypt + decrypt with the same PBKDF2 count) on the same plaintext.
 // Usage: bench_backup [--clients N] [--runs R] [--max-ratio X]
+#include "clients/cliente.h"
 #include "files/backup_envelope.h"
 #include "files/backup_payload.h"
 #include "files/backup_reader.h"
@@ -23,21 +24,22 @@ namespace {
 
 const QString kPassword = u"bench-password"_s;
 
+/// The rows the backend returns for @p n clients: each client's upsert row plus its timestamps.
 Json clientRows(int n)
 {
     Json rows = Json::array();
     for (int i = 0; i < n; ++i) {
-        Json r = Json::object();
-        r["id"] = std::to_string(1700000000000LL + i);
-        r["owner_id"] = "6f1c2d9e-0000-4000-8000-000000000001";
-        r["nome"] = "Cliente Exemplo " + std::to_string(i) + " Lda";
-        r["nif"] = std::to_string(500000000 + i);
-        r["responsavel"] = "Ana Silva";
-        r["email"] = "cliente" + std::to_string(i) + "@exemplo.pt";
-        r["telemovel"] = "912345678";
-        r["tipo_cliente"] = i % 3 == 0 ? "software" : "consultoria";
-        r["idioma_preferido"] = i % 2 == 0 ? "pt" : "en";
-        r["anos"] = Json::array({2023, 2024, 2025, 2026});
+        Cliente c;
+        c.id = QString::number(1700000000000LL + i);
+        c.nif = QString::number(500000000 + i);
+        c.nome = u"Cliente Exemplo %1 Lda"_s.arg(i);
+        c.responsavel = u"Ana Silva"_s;
+        c.email = u"cliente%1@exemplo.pt"_s.arg(i);
+        c.telemovel = u"912345678"_s;
+        c.tipoCliente = i % 3 == 0 ? u"software"_s : u"consultoria"_s;
+        c.idiomaPreferido = i % 2 == 0 ? AppLang::pt : AppLang::en;
+        c.anos = {2023, 2024, 2025, 2026};
+        Json r = c.toDb(u"6f1c2d9e-0000-4000-8000-000000000001"_s);
         r["created_at"] = "2025-01-02T10:00:00.000000+00:00";
         r["updated_at"] = "2026-03-01T09:30:00.000000+00:00";
         rows.push_back(std::move(r));
