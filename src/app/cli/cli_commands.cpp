@@ -9,6 +9,7 @@ int cmdEni(const QStringList &args, CliIo &io);
 int cmdPlanner(const QStringList &args, CliIo &io);
 int runDiagnosis(const QStringList &args, CliIo &io);
 int runReport(const QStringList &args, CliIo &io);
+int runBackupCommand(const QStringList &args, CliIo &io);
 
 const std::vector<CliCommand> &cliCommands()
 {
@@ -24,6 +25,9 @@ const std::vector<CliCommand> &cliCommands()
          "the diagnosis text of one client and month", &runDiagnosis},
         {"report", "<account-export.json> --client ID --year Y --month M --lang pt|en --now ISO",
          "the digital report text of one client and month", &runReport},
+        {"backup", "inspect|decrypt|encrypt <file>",
+         "show a backup's facts, or decrypt/encrypt it (password: first line of stdin, or asked)",
+         runBackupCommand},
     };
     return commands;
 }
