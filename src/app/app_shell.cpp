@@ -271,8 +271,10 @@ QCoro::Task<> AppShell::loadClientes()
     QPointer<AppShell> self(this);
     Backend &backend = *m_ctx.backend;
     const QString uid = backend.currentUserId();
-    if (uid.isEmpty())
+    if (uid.isEmpty()) {
+        m_loading = false;
         co_return;
+    }
     const int generation = ++m_loadGeneration;
     m_loading = true;
     const int currentYear = m_ctx.now().date().year();

@@ -109,7 +109,7 @@ private:
     QList<Cliente> m_clientes;
     int m_selected = 0;
     bool m_signingOut = false;
-    bool m_loading = false;
+    bool m_loading = true; // the first load starts right after the first frame
     bool m_autoBackupRunning = false;
     int m_autoBackupRuns = 0;
     int m_loadGeneration = 0;

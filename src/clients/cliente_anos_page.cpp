@@ -129,9 +129,14 @@ void ClienteAnosPage::themeChanged()
 
 void ClienteAnosPage::refresh()
 {
+    // Old tiles leave the page now; they are deleted later because one of them may be the
+    // sender of the action that led here.
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
     const Cliente *c = cliente();
@@ -164,6 +169,7 @@ void ClienteAnosPage::refresh()
         tile->body()->addLayout(row);
         connect(tile, &Card::clicked, this, [this, year] { openHub(year); });
         m_listLayout->addWidget(tile);
+        tile->show();
     }
     m_listLayout->addStretch(1);
 }

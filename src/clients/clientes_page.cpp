@@ -94,9 +94,14 @@ void ClientesPage::themeChanged()
 
 void ClientesPage::refresh()
 {
+    // Old tiles leave the page now; they are deleted later because one of them may be the
+    // sender of the action that led here.
     while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
             w->deleteLater();
+        }
         delete item;
     }
     m_empty->setVisible(m_clientes.isEmpty());
@@ -160,6 +165,7 @@ void ClientesPage::refresh()
                 m_actions.openCliente(id);
         });
         m_listLayout->addWidget(tile);
+        tile->show();
     }
     m_listLayout->addStretch(1);
 }

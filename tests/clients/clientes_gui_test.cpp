@@ -62,6 +62,19 @@ struct ClientsFixture : FrameFixture {
     }
 };
 
+// Types like a keyboard, accented letters included (the ASCII helper only knows ASCII keys).
+void typeText(QWidget *w, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(w, char(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Press, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
+}
+
 Cliente cliente(const QString &id, const QString &nome, QList<int> anos)
 {
     Cliente c;
@@ -90,7 +103,7 @@ TEST(ClientesPage, CreateEditAndDeleteAClient)
     EXPECT_EQ(child<QLabel>(form, u"nomeEditError"_s)->text(), u"Campo obrigatório"_s);
 
     QTest::keyClicks(child<QLineEdit>(form, u"nifEdit"_s), u"12345678901"_s);
-    QTest::keyClicks(child<QLineEdit>(form, u"nomeEdit"_s), u"D'Almeida-Sá 2 Lda."_s);
+    typeText(child<QLineEdit>(form, u"nomeEdit"_s), u"D'Almeida-Sá 2 Lda."_s);
     QTest::keyClicks(child<QLineEdit>(form, u"telemovelEdit"_s), u"91a2345678"_s);
     EXPECT_EQ(child<QLineEdit>(form, u"nifEdit"_s)->text(), u"123456789"_s) << "nine digits at most";
     EXPECT_EQ(child<QLineEdit>(form, u"nomeEdit"_s)->text(), u"D'Almeida-Sá  Lda."_s) << "digits cannot be typed";
