@@ -16,6 +16,7 @@ namespace lumedra {
 
 class Backend;
 class BuildInfoCache;
+class RemoteBuildInfoCache;
 class DesktopServices;
 class Theme;
 
@@ -36,8 +37,7 @@ struct AppContext {
     /// error summary, or nothing on full success.
     std::function<QCoro::Task<std::optional<QString>>(QList<Cliente> clientes)> flushStaff;
 
-    /// The newest version named in the release feed; null or "?" until it has been read.
-    std::function<QString()> remoteVersion;
+    RemoteBuildInfoCache *remoteBuildInfo = nullptr; ///< null: the footer shows "Servidor: v?"
 
     /// Period of the automatic-backup check (6 hours).
     int autoBackupIntervalMs = 21600 * 1000;

@@ -2,6 +2,7 @@
 #include "app/app_footer.h"
 
 #include "app/build_info.h"
+#include "app/remote_build_info.h"
 #include "app/theme.h"
 #include "app/ui_kit/theme_binding.h"
 
@@ -35,10 +36,10 @@ QString remoteInfoLine(const QString &version, const std::optional<QDateTime> &m
 }
 
 AppFooter::AppFooter(Theme *theme, const QString &authorName, BuildInfoCache *buildInfo,
-                     std::function<QString()> remoteVersion, QWidget *parent)
+                     RemoteBuildInfoCache *remoteBuildInfo, QWidget *parent)
     : QFrame(parent)
     , m_buildInfo(buildInfo)
-    , m_remoteVersion(std::move(remoteVersion))
+    , m_remote(remoteBuildInfo)
     , m_credit(u"Desenvolvido por %1 (2026)"_s.arg(authorName))
 {
     setObjectName(u"appFooter"_s);
@@ -76,6 +77,8 @@ AppFooter::AppFooter(Theme *theme, const QString &authorName, BuildInfoCache *bu
     m_binding = new ThemeBinding(this, theme, [this] { applyTheme(); });
     if (m_buildInfo)
         connect(m_buildInfo, &BuildInfoCache::changed, this, &AppFooter::refresh);
+    if (m_remote)
+        connect(m_remote, &RemoteBuildInfoCache::changed, this, &AppFooter::refresh);
     refresh();
     applyTheme();
 }
@@ -84,7 +87,8 @@ void AppFooter::refresh()
 {
     const BuildInfo info = m_buildInfo ? m_buildInfo->current() : BuildInfo{};
     m_localLine->setText(buildInfoLine(info.version, info.builtAt));
-    m_remoteLine->setText(remoteInfoLine(m_remoteVersion ? m_remoteVersion() : QString(), std::nullopt));
+    const RemoteBuildInfo remote = m_remote ? m_remote->current() : RemoteBuildInfo{};
+    m_remoteLine->setText(remoteInfoLine(remote.version, remote.lastModified));
 }
 
 void AppFooter::applyTheme()

@@ -13,6 +13,7 @@ class QLabel;
 namespace lumedra {
 
 class BuildInfoCache;
+class RemoteBuildInfoCache;
 class Theme;
 class ThemeBinding;
 
@@ -36,7 +37,7 @@ public:
     static constexpr int kHeight = 52;
 
     AppFooter(Theme *theme, const QString &authorName, BuildInfoCache *buildInfo,
-              std::function<QString()> remoteVersion, QWidget *parent = nullptr);
+              RemoteBuildInfoCache *remoteBuildInfo, QWidget *parent = nullptr);
 
     /// Reads the build values again.
     void refresh();
@@ -50,7 +51,7 @@ private:
 
     ThemeBinding *m_binding;
     QPointer<BuildInfoCache> m_buildInfo;
-    std::function<QString()> m_remoteVersion;
+    QPointer<RemoteBuildInfoCache> m_remote;
     QString m_credit;
     QLabel *m_creditLabel;
     QLabel *m_localLine;

@@ -119,7 +119,7 @@ AppShell::AppShell(AppContext &ctx, AppLang lang, RootActions root, QWidget *par
     row->addWidget(divider);
     row->addWidget(entryHost, 1);
 
-    m_footer = new AppFooter(ctx.theme, ctx.config.authorName, ctx.buildInfo, ctx.remoteVersion, m_frame);
+    m_footer = new AppFooter(ctx.theme, ctx.config.authorName, ctx.buildInfo, ctx.remoteBuildInfo, m_frame);
 
     auto *frameLayout = new QVBoxLayout(m_frame);
     frameLayout->setContentsMargins(0, 0, 0, 0);

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QStackedWidget>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 
@@ -89,14 +88,13 @@ AuthScreen::AuthScreen(AppContext &ctx, AppLang lang, std::function<void(AppLang
     body->addWidget(m_modeLine);
     body->addSpacing(6);
 
-    m_forms = new QStackedWidget(card);
-    m_forms->setObjectName(u"authForms"_s);
-    m_login = new AuthLoginForm(ctx, lang, std::move(onSignedIn), std::move(holdGate), m_forms);
-    m_signup = new AuthSignupForm(ctx, lang, m_forms);
-    m_forms->addWidget(m_login);
-    m_forms->addWidget(m_signup);
+    // Both forms stay alive so each keeps what was typed into it; only one is shown.
+    m_login = new AuthLoginForm(ctx, lang, std::move(onSignedIn), std::move(holdGate), card);
+    m_signup = new AuthSignupForm(ctx, lang, card);
+    m_signup->hide();
     connect(m_signup, &AuthSignupForm::signedUp, this, [this] { setSignInMode(true); });
-    body->addWidget(m_forms);
+    body->addWidget(m_login);
+    body->addWidget(m_signup);
 
     m_modeLink = new QPushButton(card);
     m_modeLink->setObjectName(u"authModeLink"_s);
@@ -127,11 +125,8 @@ AuthScreen::AuthScreen(AppContext &ctx, AppLang lang, std::function<void(AppLang
 void AuthScreen::setSignInMode(bool signIn)
 {
     m_signInMode = signIn;
-    m_forms->setCurrentWidget(signIn ? static_cast<QWidget *>(m_login) : m_signup);
-    // The stack is as tall as its visible form, not its tallest one.
-    m_login->setSizePolicy(QSizePolicy::Preferred, signIn ? QSizePolicy::Preferred : QSizePolicy::Ignored);
-    m_signup->setSizePolicy(QSizePolicy::Preferred, signIn ? QSizePolicy::Ignored : QSizePolicy::Preferred);
-    m_forms->adjustSize();
+    m_login->setVisible(signIn);
+    m_signup->setVisible(!signIn);
     retranslate();
     (signIn ? static_cast<Page *>(m_login) : m_signup)->setFocus();
 }

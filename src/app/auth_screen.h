@@ -8,7 +8,6 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
-class QStackedWidget;
 
 namespace lumedra {
 
@@ -55,7 +54,6 @@ private:
     QLabel *m_logo;
     QLabel *m_title;
     QLabel *m_modeLine;
-    QStackedWidget *m_forms;
     AuthLoginForm *m_login;
     AuthSignupForm *m_signup;
     QPushButton *m_modeLink;

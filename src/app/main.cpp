@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/build_info.h"
 #include "app/installer_hooks.h"
+#include "app/remote_build_info.h"
 #include "app/lumedra_app.h"
 #include "app/app_context.h"
 #include "app/app_frame.h"
@@ -12,6 +13,7 @@
 #include "storage/backend.h"
 
 #include <QApplication>
+#include <QNetworkAccessManager>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
@@ -69,6 +71,8 @@ private:
 struct Runtime {
     AppConfig config;
     BuildInfoCache buildInfo;
+    QNetworkAccessManager network;
+    std::unique_ptr<RemoteBuildInfoCache> remoteBuildInfo;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<DesktopServicesQt> desktop;
     AppContext ctx;
@@ -85,7 +89,8 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, bool benchFirstFrame)
         co_return;
     }
     recordBuildInfo(rt.buildInfo, updated);
-    startReleaseFeedRead(rt.config);
+    rt.remoteBuildInfo = std::make_unique<RemoteBuildInfoCache>(&rt.network, rt.config.releaseFeedUrl);
+    startReleaseFeedRead(*rt.remoteBuildInfo);
 
     Backend *backend = rt.backend.get();
     rt.desktop = std::make_unique<DesktopServicesQt>([backend] { return backend->currentUserEmail(); });
@@ -93,6 +98,7 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, bool benchFirstFrame)
     rt.ctx.desktop = rt.desktop.get();
     rt.ctx.config = rt.config;
     rt.ctx.buildInfo = &rt.buildInfo;
+    rt.ctx.remoteBuildInfo = rt.remoteBuildInfo.get();
     rt.root = std::make_unique<LumedraApp>([&rt](LumedraApp &app, QWidget *parent) -> Page * {
         rt.ctx.theme = &app.theme();
         return makeAuthGate(app, rt.ctx, parent);

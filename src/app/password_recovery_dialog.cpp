@@ -47,6 +47,7 @@ PasswordRecoveryDialog::PasswordRecoveryDialog(AppContext &ctx, AppLang lang, co
     m_send = new BusyButton(_t(u"Enviar email"_s, u"Send email"_s), this);
     m_send->setObjectName(u"recoverySendButton"_s);
     m_send->setBusyText(_t(u"A enviar..."_s, u"Sending..."_s));
+    m_send->setMinimumHeight(40);
 
     m_divider = new QFrame(this);
     m_divider->setObjectName(u"recoveryDivider"_s);
@@ -80,6 +81,7 @@ PasswordRecoveryDialog::PasswordRecoveryDialog(AppContext &ctx, AppLang lang, co
     m_apply = new BusyButton(_t(u"Atualizar palavra-passe"_s, u"Update password"_s), m_stageTwo);
     m_apply->setObjectName(u"recoveryApplyButton"_s);
     m_apply->setBusyText(_t(u"A confirmar..."_s, u"Confirming..."_s));
+    m_apply->setMinimumHeight(40);
     two->addWidget(linkLabel);
     two->addWidget(m_link);
     two->addSpacing(4);

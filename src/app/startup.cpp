@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/startup.h"
 
+#include "app/remote_build_info.h"
 #include "storage/backend.h"
 #include "storage/backend_factory.h"
 
@@ -25,10 +26,15 @@ QCoro::Task<std::unique_ptr<Backend>> initialiseBackend(const AppConfig &config)
     co_return backend;
 }
 
-void startReleaseFeedRead(const AppConfig &config)
+void startReleaseFeedRead(RemoteBuildInfoCache &cache)
 {
-    // The release-feed client plugs in here; an empty feed URL means no read.
-    Q_UNUSED(config);
+    [](RemoteBuildInfoCache *c) -> QCoro::Task<> {
+        try {
+            co_await c->sync();
+        } catch (...) {
+            // The footer keeps "?" until a read succeeds.
+        }
+    }(&cache);
 }
 
 } // namespace lumedra

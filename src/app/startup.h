@@ -24,7 +24,9 @@ bool initUpdateBridge();
  */
 QCoro::Task<std::unique_ptr<Backend>> initialiseBackend(const AppConfig &config);
 
-/// Starts reading the release feed without waiting for it.
-void startReleaseFeedRead(const AppConfig &config);
+class RemoteBuildInfoCache;
+
+/// Starts reading the release feed without waiting for it; the footer shows it when it comes.
+void startReleaseFeedRead(RemoteBuildInfoCache &cache);
 
 } // namespace lumedra

@@ -62,6 +62,7 @@ ClienteAnosPage::ClienteAnosPage(AppContext &ctx, QList<Cliente> &clientes, QStr
     m_header->setFont(hf);
     m_new = new QPushButton(this);
     m_new->setObjectName(u"newYearButton"_s);
+    m_new->setMinimumHeight(40);
     connect(m_new, &QPushButton::clicked, this, [this] { criarAno(); });
     auto *headerRow = new QHBoxLayout;
     headerRow->addWidget(m_header);

@@ -45,6 +45,7 @@ ClientesPage::ClientesPage(AppContext &ctx, QList<Cliente> &clientes, AppLang la
     m_header->setFont(hf);
     m_new = new QPushButton(this);
     m_new->setObjectName(u"newClienteButton"_s);
+    m_new->setMinimumHeight(40);
     connect(m_new, &QPushButton::clicked, this, &ClientesPage::openCriar);
     auto *headerRow = new QHBoxLayout;
     headerRow->addWidget(m_header);
