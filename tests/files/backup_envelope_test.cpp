@@ -107,6 +107,7 @@ TEST(BackupEnvelope, BadEnvelopesGiveAClearError)
     };
     const Case cases[] = {
         {"not JSON", "not json at all", "Not encrypted"},
+        {"a number out of range", R"({"enc":1,"iter":1e999})", "Not encrypted"},
         {"a plain backup", R"({"schema":1,"clientes":[]})", "Not encrypted"},
         {"enc 2", with("enc", 2), "Not encrypted"},
         {"enc true", with("enc", true), "Not encrypted"},

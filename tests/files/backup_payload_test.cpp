@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#include "clients/cliente.h"
+#include "files/backup_envelope.h"
 #include "files/backup_payload.h"
 #include "files/backup_reader.h"
 
@@ -142,4 +144,40 @@ TEST(BackupPayload, SerialisedFileReadsBackAsTheSameContents)
     EXPECT_EQ(r.contents.clientes.size(), 3u);
     ASSERT_TRUE(r.contents.settings.has_value());
     EXPECT_EQ(r.contents.settings->at("keep_last_n"), 20);
+}
+
+TEST(BackupPayload, ClientRowsSurviveTheRoundTripThroughAProtectedFile)
+{
+    Cliente c;
+    c.id = u"1700000000123"_s;
+    c.nif = u"123456789"_s;
+    c.nome = u"Café Ção, Lda"_s;
+    c.email = u"geral@cafe.pt"_s;
+    c.tipoCliente = u"software"_s;
+    c.idiomaPreferido = AppLang::en;
+    c.anos = {2026, 2024, 2025};
+    Json dbRow = c.toDb(u"owner-1"_s);
+    dbRow["created_at"] = "2025-01-01T10:00:00+00:00";
+
+    BackupPayloadInput in;
+    in.rows = Json::array({dbRow});
+    in.selectedYears = QList<int>{2024, 2026};
+    in.exportedAt = QDateTime::currentDateTime();
+    const QByteArray text = serializeBackupPayload(buildClientesBackupPayload(in));
+    const auto env = encryptJsonEnvelopeFromPlaintext(u"pw"_s, text, 1000);
+    const auto read = readBackup(env.bytes, u"pw"_s, AppLang::pt);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    ASSERT_EQ(read.contents.clientes.size(), 1u);
+
+    const Json &row = read.contents.clientes[0];
+    EXPECT_EQ(row.at("created_at"), "2025-01-01T10:00:00+00:00");
+    EXPECT_TRUE(row.at("responsavel").is_null());
+    const Cliente back = Cliente::fromDb(row, 2030);
+    EXPECT_EQ(back.id, c.id);
+    EXPECT_EQ(back.nome, c.nome);
+    EXPECT_EQ(back.nif, c.nif);
+    EXPECT_EQ(back.email, c.email);
+    EXPECT_EQ(back.tipoCliente, c.tipoCliente);
+    EXPECT_EQ(back.idiomaPreferido, AppLang::en);
+    EXPECT_EQ(back.anos, (QList<int>{2026, 2024})) << "selected years, in the client's own order";
 }

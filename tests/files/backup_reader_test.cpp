@@ -19,6 +19,7 @@ TEST(BackupReader, RejectsWhatIsNotABackupObject)
         {"[1,2]", AppLang::en, u"Invalid backup format."_s},
         {"\"text\"", AppLang::pt, u"Formato inválido de backup."_s},
         {"{\"schema\":1", AppLang::en, u"Invalid backup format."_s},
+        {R"({"schema":1,"years":[1e999]})", AppLang::en, u"Invalid backup format."_s},
         {"{}", AppLang::pt, u"Backup incompatível (schema=0)."_s},
         {R"({"schema":2})", AppLang::en, u"Incompatible backup (schema=2)."_s},
         {R"({"schema":"abc"})", AppLang::en, u"Incompatible backup (schema=0)."_s},
