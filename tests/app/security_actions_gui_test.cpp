@@ -108,15 +108,18 @@ protected:
     /// Starts the confirmation; the dialog it opens, or nullptr.
     QDialog *start(bool isPt = true)
     {
-        auto runner = [this, isPt]() -> QCoro::Task<> {
-            answer = co_await requirePasswordConfirmation(
-                &screen, *backend, desktop, isPt, u"To delete this client, confirm the password for: ana@example.pt"_s,
-                u"Para apagar este cliente, confirma a password da conta: ana@example.pt"_s);
-        };
-        running = runner();
+        running = confirm(isPt);
         QDialog *dialog = nullptr;
-        QTest::qWaitFor([&] { return (dialog = screen.findChild<QDialog *>(u"passwordConfirmDialog"_s)) != nullptr || answer; });
+        (void)QTest::qWaitFor([&] { return (dialog = screen.findChild<QDialog *>(u"passwordConfirmDialog"_s)) != nullptr || answer; });
         return dialog;
+    }
+
+    // A member, not a lambda: a lambda coroutine's captures die with the closure.
+    QCoro::Task<> confirm(bool isPt)
+    {
+        answer = co_await requirePasswordConfirmation(
+            &screen, *backend, desktop, isPt, u"To delete this client, confirm the password for: ana@example.pt"_s,
+            u"Para apagar este cliente, confirma a password da conta: ana@example.pt"_s);
     }
 
     void typeAndConfirm(QDialog *dialog, const QString &password)
