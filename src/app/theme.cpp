@@ -202,6 +202,8 @@ QFrame[kit="statusBar"][kind="error"] { background: @errorContainer@; }
 QLabel[kit="statusText"] { background: transparent; }
 QFrame[kit="statusBar"][kind="success"] QLabel { color: @onTertiaryContainer@; }
 QFrame[kit="statusBar"][kind="error"] QLabel { color: @onErrorContainer@; }
+QFrame[kit="statusBar"][kind="error"] QPushButton { color: @onErrorContainer@; font-weight: 600; }
+QFrame[kit="statusBar"][kind="success"] QPushButton { color: @onTertiaryContainer@; font-weight: 600; }
 QFrame[kit="statusBar"] QProgressBar { background: @surfaceContainerHighest@; border: none; border-radius: 2px; }
 QFrame[kit="statusBar"] QProgressBar::chunk { background: @primary@; border-radius: 2px; }
 

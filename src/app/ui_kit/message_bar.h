@@ -17,8 +17,8 @@ namespace lumedra {
 /// until it is dismissed or replaced.
 struct MessageOptions {
     int durationMs = -1;
-    QString actionText;
-    std::function<void()> action;
+    QString actionText = {};
+    std::function<void()> action = {};
 };
 
 /**
