@@ -5,6 +5,7 @@
 #include "app/app_shell.h"
 #include "app/auth_gate.h"
 #include "app/lumedra_app.h"
+#include "storage/year_save_cycle.h"
 
 namespace lumedra {
 
@@ -19,6 +20,29 @@ AuthGate *makeAuthGate(LumedraApp &app, AppContext &ctx, QWidget *parent)
         return new AppShell(ctx, app.lang(), std::move(root), shellParent);
     };
     return new AuthGate(ctx, app.lang(), setLang, shellFactory, parent);
+}
+
+namespace {
+
+// A plain function, not a capturing lambda: the coroutine frame owns every argument.
+QCoro::Task<std::optional<QString>> flushCopies(Backend *backend, std::function<QDateTime()> clock,
+                                                QList<Cliente> clientes)
+{
+    QList<const Cliente *> list;
+    for (const Cliente &c : std::as_const(clientes))
+        list << &c;
+    co_return co_await flushAllStaff(*backend, list, clock);
+}
+
+} // namespace
+
+void useSaveCycleFlush(AppContext &ctx)
+{
+    Backend *backend = ctx.backend;
+    auto clock = ctx.clock;
+    ctx.flushStaff = [backend, clock](QList<Cliente> clientes) {
+        return flushCopies(backend, clock, std::move(clientes));
+    };
 }
 
 } // namespace lumedra

@@ -15,4 +15,7 @@ class LumedraApp;
  */
 AuthGate *makeAuthGate(LumedraApp &app, AppContext &ctx, QWidget *parent);
 
+/// Points the context's staff flush at the save cycle's flush over @p ctx's back end.
+void useSaveCycleFlush(AppContext &ctx);
+
 } // namespace lumedra

@@ -99,6 +99,7 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, bool benchFirstFrame)
     rt.ctx.config = rt.config;
     rt.ctx.buildInfo = &rt.buildInfo;
     rt.ctx.remoteBuildInfo = rt.remoteBuildInfo.get();
+    useSaveCycleFlush(rt.ctx);
     rt.root = std::make_unique<LumedraApp>([&rt](LumedraApp &app, QWidget *parent) -> Page * {
         rt.ctx.theme = &app.theme();
         return makeAuthGate(app, rt.ctx, parent);

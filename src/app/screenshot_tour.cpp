@@ -124,6 +124,7 @@ QCoro::Task<int> tour(QString dir)
         ctx.backend = &backend;
         ctx.desktop = &desktop;
         ctx.config.authorName = u"Equipa Lumedra"_s;
+        useSaveCycleFlush(ctx);
         auto root = std::make_unique<LumedraApp>([&ctx](LumedraApp &app, QWidget *parent) -> Page * {
             ctx.theme = &app.theme();
             return makeAuthGate(app, ctx, parent);

@@ -85,7 +85,7 @@ TEST(AuthFlow, SignUpThenSignInShowsTheShell)
         {u"signupPasswordEdit"_s, kPassword},
     };
     for (const auto &[name, value] : fields)
-        QTest::keyClicks(f.w<QLineEdit>(name), value);
+        f.w<QLineEdit>(name)->setText(value);
     auto *create = f.w<QPushButton>(u"signupButton"_s);
     QTest::mouseClick(create, Qt::LeftButton);
     ASSERT_EQ(f.desktop.noticeTexts().size(), 1);

@@ -37,6 +37,7 @@ struct FrameFixture {
         ctx.config.institutionalDomains = {QStringLiteral("up.pt")};
         ctx.clock = [] { return QDateTime(QDate(2026, 5, 4), QTime(10, 30)); };
         desktop.setExportDir(dir.path());
+        useSaveCycleFlush(ctx);
     }
 
     ~FrameFixture()
