@@ -102,11 +102,10 @@ AppShell::AppShell(AppContext &ctx, AppLang lang, RootActions root, QWidget *par
     m_rail->setObjectName(u"shellRail"_s);
     for (const EntrySpec &e : kEntries)
         m_rail->addEntry(e.icon, _t(QString::fromUtf16(e.pt), QString::fromUtf16(e.en)), QString::fromUtf16(e.objectName));
-    auto *divider = new QFrame(m_frame);
-    divider->setObjectName(u"shellRailDivider"_s);
-    divider->setFrameShape(QFrame::VLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setFixedWidth(1);
+    m_divider = new QWidget(m_frame);
+    m_divider->setObjectName(u"shellRailDivider"_s);
+    m_divider->setFixedWidth(1);
+    m_divider->setAutoFillBackground(true);
 
     auto *entryHost = new QWidget(m_frame);
     entryHost->setObjectName(u"shellEntryHost"_s);
@@ -116,7 +115,7 @@ AppShell::AppShell(AppContext &ctx, AppLang lang, RootActions root, QWidget *par
     auto *row = new QHBoxLayout;
     row->setSpacing(0);
     row->addWidget(m_rail);
-    row->addWidget(divider);
+    row->addWidget(m_divider);
     row->addWidget(entryHost, 1);
 
     m_footer = new AppFooter(ctx.theme, ctx.config.authorName, ctx.buildInfo, ctx.remoteBuildInfo, m_frame);
@@ -171,6 +170,9 @@ void AppShell::themeChanged()
     const bool dark = m_root.isDark ? m_root.isDark() : theme()->isDark();
     m_topBar->setActionIcon(m_themeButton, dark ? IconName::moon : IconName::sun);
     m_langPill->setIconColor(theme()->color(ColorRole::onSurface));
+    QPalette p = m_divider->palette();
+    p.setColor(QPalette::Window, theme()->color(ColorRole::outlineVariant));
+    m_divider->setPalette(p);
     update();
 }
 

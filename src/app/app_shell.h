@@ -124,6 +124,7 @@ private:
     QToolButton *m_themeButton;
     QToolButton *m_signOutButton;
     NavigationRail *m_rail;
+    QWidget *m_divider;
     QVBoxLayout *m_entryLayout;
     QPointer<Page> m_entryPage;
     AppFooter *m_footer;
