@@ -57,7 +57,8 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !m_done) {
+        // Opaque screens cover the root window, so the first paint of any widget counts.
+        if (event->type() == QEvent::Paint && !m_done && watched->isWidgetType()) {
             m_done = true;
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
@@ -105,7 +106,7 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, bool benchFirstFrame)
         return makeAuthGate(app, rt.ctx, parent);
     });
     if (benchFirstFrame)
-        rt.root->window()->installEventFilter(new FirstFrameQuitter(rt.root.get()));
+        qApp->installEventFilter(new FirstFrameQuitter(rt.root.get()));
     rt.root->window()->show();
 }
 
