@@ -51,6 +51,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    QString kitStyleSheet() const;
+
     ThemeMode m_mode = ThemeMode::dark;
     ColorScheme m_dark;
     ColorScheme m_light;

@@ -16,9 +16,35 @@ enum class IconName {
     eye,
     eyeOff,
     update,
+    house,
+    dashboard,
+    people,
+    help,
+    support,
+    person,
+    cloudBackup,
+    plus,
+    trash,
+    edit,
+    chevronRight,
+    chevronDown,
+    arrowBack,
+    info,
+    close,
+    check,
+    save,
+    moreVert,
+    folder,
+    print,
+    file,
+    download,
+    upload,
+    search,
+    warning,
 };
 
-/// @p name drawn in @p color (24 px design grid, crisp at any size).
-QIcon themedIcon(IconName name, const QColor &color);
+/// @p name drawn in @p color (24 px design grid, crisp at any size). @p filled shades the
+/// closed shapes of the icon too (the selected state of navigation entries).
+QIcon themedIcon(IconName name, const QColor &color, bool filled = false);
 
 } // namespace lumedra
