@@ -113,19 +113,22 @@ DiagnosticoFiguras calcularFiguras(Cliente &c, int ano, int mes)
     f.ano = ano;
     f.mes = mes;
 
-    const QList<PressupostoItem> lm = _pressupostosMes(c, ano, mes);
-    const QList<PressupostoItem> l = _pressupostosYTD(c, ano, mes);
+    // The kind sums equal _sumTipo over the month's list and over _pressupostosYTD; the month
+    // is read first so a missing one is created in the same order as before.
+    using T = PressupostoTipo;
+    const SomasTipo lm = somasTipo(_pressupostosMes(c, ano, mes));
+    const SomasTipo l = _somasYTD(c, ano, mes);
 
-    f.receitaYtd = _receitasMes(l);
-    f.receitaMes = _receitasMes(lm);
-    f.cmvYtd = _sumTipo(l, PressupostoTipo::mercadorias);
-    f.fseYtd = _sumTipo(l, PressupostoTipo::fse);
-    f.depYtd = _sumTipo(l, PressupostoTipo::depreciacao);
-    f.ogYtd = _sumTipo(l, PressupostoTipo::outroGasto);
-    f.cmvMes = _sumTipo(lm, PressupostoTipo::mercadorias);
-    f.fseMes = _sumTipo(lm, PressupostoTipo::fse);
-    f.depMes = _sumTipo(lm, PressupostoTipo::depreciacao);
-    f.ogMes = _sumTipo(lm, PressupostoTipo::outroGasto);
+    f.receitaYtd = l.receita();
+    f.receitaMes = lm.receita();
+    f.cmvYtd = l[T::mercadorias];
+    f.fseYtd = l[T::fse];
+    f.depYtd = l[T::depreciacao];
+    f.ogYtd = l[T::outroGasto];
+    f.cmvMes = lm[T::mercadorias];
+    f.fseMes = lm[T::fse];
+    f.depMes = lm[T::depreciacao];
+    f.ogMes = lm[T::outroGasto];
     f.pessoalYtd = _pessoalYTD(c, ano, mes);
     f.pessoalMes = _pessoalMesCalc(c, ano, mes);
 
@@ -139,18 +142,18 @@ DiagnosticoFiguras calcularFiguras(Cliente &c, int ano, int mes)
     f.margemLucroPct = pctOf(f.lucroYtd, r);
     f.pesoPessoalPct = pctOf(f.pessoalYtd, r);
 
-    const double recebimentos = _recebimentosMes(l);
-    f.cashflowOpYtd = recebimentos - _pagamentosMes(l) - f.pessoalYtd;
-    f.cashflowOpMes = _recebimentosMes(lm) - _pagamentosMes(lm) - f.pessoalMes;
+    const double recebimentos = l.recebimentos();
+    f.cashflowOpYtd = recebimentos - l.pagamentos() - f.pessoalYtd;
+    f.cashflowOpMes = lm.recebimentos() - lm.pagamentos() - f.pessoalMes;
 
     f.contasReceber = std::max(0.0, r - recebimentos);
     f.receitaMediaMensal = mes > 0 ? r / mes : 0.0;
     if (f.receitaMediaMensal > 0)
         f.dso = f.contasReceber / f.receitaMediaMensal * 30;
-    f.contasPagar = std::max(0.0, _sumTipo(l, PressupostoTipo::dividaFornecedores)
-                                      - _sumTipo(l, PressupostoTipo::pagamentoFornecedores));
-    f.ativosFinanceiros = _sumTipo(lm, PressupostoTipo::ativoFinanceiro);
-    f.caixa = _cashAtEnd(c, ano, mes);
+    f.contasPagar = std::max(0.0, l[T::dividaFornecedores] - l[T::pagamentoFornecedores]);
+    f.ativosFinanceiros = lm[T::ativoFinanceiro];
+    // _cashAtEnd(c, ano, mes) from the sums and staff cost already at hand.
+    f.caixa = mes < 1 ? 0.0 : caixaDeSomas(l, f.pessoalYtd);
     if (f.contasPagar > 0)
         f.liquidezCorrente = (f.contasReceber + f.caixa + f.ativosFinanceiros) / f.contasPagar;
 
@@ -171,12 +174,12 @@ DiagnosticoFiguras calcularFiguras(Cliente &c, int ano, int mes)
     }
 
     if (c.anos.contains(ano - 1)) {
-        const QList<PressupostoItem> lp = _pressupostosYTD(c, ano - 1, mes);
-        const double rp = _receitasMes(lp);
-        const double ebitdaP = rp
-            - (_sumTipo(lp, PressupostoTipo::mercadorias) + _sumTipo(lp, PressupostoTipo::fse)
-               + _sumTipo(lp, PressupostoTipo::outroGasto) + _pessoalYTD(c, ano - 1, mes));
-        const double ocfP = _cashflowOperacionalYTD(c, ano - 1, mes);
+        const SomasTipo lp = _somasYTD(c, ano - 1, mes);
+        const double pessoalP = _pessoalYTD(c, ano - 1, mes);
+        const double rp = lp.receita();
+        const double ebitdaP = rp - (lp[T::mercadorias] + lp[T::fse] + lp[T::outroGasto] + pessoalP);
+        // _cashflowOperacionalYTD(c, ano - 1, mes) from the same sums.
+        const double ocfP = lp.recebimentos() - lp.pagamentos() - pessoalP;
         f.yoyReceitaPct = variacao(r, rp);
         f.yoyEbitdaPct = variacao(f.ebitdaYtd, ebitdaP);
         f.yoyCashflowPct = variacao(f.cashflowOpYtd, ocfP);
