@@ -42,21 +42,32 @@ QList<const Funcionario *> _allFuncionariosRefs(const Cliente &cliente)
         total += lista.size();
     QList<const Funcionario *> out;
     out.reserve(total);
-    // A client has a few dozen staff records: comparing ids in place beats hashing them. Large
-    // lists fall back to a set so the cost stays linear.
-    constexpr qsizetype kLimiteLinear = 48;
-    QSet<QStringView> seen;
-    if (total > kLimiteLinear)
+    // A client has a few dozen staff records: a linear scan over the ids' hashes beats a hash
+    // set. Large lists use a set so the cost stays linear.
+    constexpr qsizetype kLimiteLinear = 64;
+    if (total > kLimiteLinear) {
+        QSet<QStringView> seen;
         seen.reserve(total);
+        for (const auto &[year, lista] : cliente.pessoalPorAno) {
+            for (const Funcionario &f : lista) {
+                if (!seen.contains(f.id)) {
+                    seen.insert(f.id);
+                    out.append(&f);
+                }
+            }
+        }
+        return out;
+    }
+    std::array<size_t, kLimiteLinear> hashes;
     for (const auto &[year, lista] : cliente.pessoalPorAno) {
         for (const Funcionario &f : lista) {
-            if (total > kLimiteLinear) {
-                if (seen.contains(f.id))
-                    continue;
-                seen.insert(f.id);
-            } else if (std::any_of(out.cbegin(), out.cend(), [&](const Funcionario *o) { return o->id == f.id; })) {
+            const size_t h = qHash(f.id);
+            bool repetido = false;
+            for (qsizetype i = 0; i < out.size() && !repetido; ++i)
+                repetido = hashes[static_cast<size_t>(i)] == h && out[i]->id == f.id;
+            if (repetido)
                 continue;
-            }
+            hashes[static_cast<size_t>(out.size())] = h;
             out.append(&f);
         }
     }
@@ -88,25 +99,30 @@ double _pessoalMensal(const Cliente &cliente, YearMonth ym)
     return total;
 }
 
-double _pessoalYTD(const Cliente &cliente, int year, int n)
+std::array<double, 12> _pessoalMensalAno(const Cliente &cliente, int year)
 {
-    if (n < 1)
-        return 0;
-    // Month by month as _pessoalMensal adds them (members in order within a month, then the
-    // months in order), but each member's year is costed in one go.
-    const int ate = std::min(n, 12);
+    // Each month adds the members in the order _pessoalMensal does; only the costing of a
+    // member's year is done in one go.
     std::array<double, 12> mensal{};
     for (const Funcionario *f : _allFuncionariosRefs(cliente)) {
-        if (!_entrouAte(*f, {year, ate}))
+        if (!_entrouAte(*f, {year, 12}))
             continue;
         const std::array<double, 12> custos = f->custosTotaisDoAno(year);
-        for (int m = 1; m <= ate; ++m) {
+        for (int m = 1; m <= 12; ++m) {
             if (_entrouAte(*f, {year, m}))
                 mensal[static_cast<size_t>(m - 1)] += custos[static_cast<size_t>(m - 1)];
         }
     }
+    return mensal;
+}
+
+double _pessoalYTD(const Cliente &cliente, int year, int n)
+{
+    if (n < 1)
+        return 0;
+    const std::array<double, 12> mensal = _pessoalMensalAno(cliente, year);
     double total = 0;
-    for (int m = 1; m <= ate; ++m)
+    for (int m = 1; m <= std::min(n, 12); ++m)
         total += mensal[static_cast<size_t>(m - 1)];
     for (int m = 13; m <= n; ++m)
         total += _pessoalMensal(cliente, {year, m});
@@ -246,6 +262,19 @@ double _pessoalMesCalc(const Cliente &cliente, int year, int month)
             total += f.custoTotalMensal({year, month});
     }
     return total;
+}
+
+std::array<double, 12> _pessoalMesCalcAno(const Cliente &cliente, int year)
+{
+    std::array<double, 12> out{};
+    if (const QList<Funcionario> *lista = cliente.pessoalPorAno.value(year)) {
+        for (const Funcionario &f : *lista) {
+            const std::array<double, 12> custos = f.custosTotaisDoAno(year);
+            for (size_t i = 0; i < 12; ++i)
+                out[i] += custos[i];
+        }
+    }
+    return out;
 }
 
 double _receitasMes(const QList<PressupostoItem> &lines)
@@ -497,19 +526,6 @@ AggMes ytdCliente(const std::array<const QList<PressupostoItem> *, 12> &linhas,
     return aggDeSomas(s, pessoal);
 }
 
-std::array<double, 12> pessoalMensalDaLista(const QList<Funcionario> *lista, int year)
-{
-    std::array<double, 12> out{};
-    if (!lista)
-        return out;
-    for (const Funcionario &f : *lista) {
-        const std::array<double, 12> custos = f.custosTotaisDoAno(year);
-        for (size_t i = 0; i < 12; ++i)
-            out[i] += custos[i];
-    }
-    return out;
-}
-
 } // namespace
 
 AggMes _aggYtdCliente(const Cliente &cliente, int year, int n)
@@ -530,7 +546,7 @@ AggMes _aggYtdCliente(const Cliente &cliente, int year, int n)
         return aggDeSomas(s, pessoal);
     }
     return ytdCliente(linhasDoAno(cliente.pressupostosPorAnoMes.value(year)),
-                      pessoalMensalDaLista(cliente.pessoalPorAno.value(year), year), std::max(n, 0));
+                      _pessoalMesCalcAno(cliente, year), std::max(n, 0));
 }
 
 AggAno _aggAno(const QList<Cliente> &clientes, const QString &filtro, int year, int n)

@@ -34,6 +34,9 @@ double _pessoalMensal(const Cliente &cliente, YearMonth ym);
 /// Σ _pessoalMensal over months 1..n of @p year; 0 when n < 1.
 double _pessoalYTD(const Cliente &cliente, int year, int n);
 
+/// _pessoalMensal of months 1..12 of @p year (index 0 is January), each member costed once.
+std::array<double, 12> _pessoalMensalAno(const Cliente &cliente, int year);
+
 /// The live list of lines of the month, created empty (with its year) when missing.
 QList<PressupostoItem> &_pressupostosMes(Cliente &cliente, int year, int month);
 
@@ -113,6 +116,8 @@ double variacaoPct(double atual, double anterior);
 
 /// Σ custoTotalMensal of every member of the year's own list; no de-duplication, no joining test.
 double _pessoalMesCalc(const Cliente &cliente, int year, int month);
+/// _pessoalMesCalc of months 1..12 of @p year (index 0 is January), each member costed once.
+std::array<double, 12> _pessoalMesCalcAno(const Cliente &cliente, int year);
 double _receitasMes(const QList<PressupostoItem> &lines);      ///< receita + outroProveito
 double _recebimentosMes(const QList<PressupostoItem> &lines);  ///< both receipt kinds
 double _pagamentosMes(const QList<PressupostoItem> &lines);    ///< both payment kinds

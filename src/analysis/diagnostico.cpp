@@ -107,17 +107,33 @@ void semRepetidos(QStringList &l)
 
 } // namespace
 
-DiagnosticoFiguras calcularFiguras(Cliente &c, int ano, int mes)
+namespace {
+
+// What the figures of one reference month read from the client.
+struct Entradas
 {
+    SomasTipo mes;            // the reference month's lines
+    SomasTipo ytd;            // months 1..mes
+    double pessoalYtd = 0;    // _pessoalYTD
+    double pessoalMes = 0;    // _pessoalMesCalc of the month
+    double somaCaixaOp = 0;   // Σ caixaOperacionalMes over months max(mes − 2, 1)..mes
+    int nCaixaOp = 0;
+    int fte = 0;
+    bool comAnterior = false; // the previous year is among the client's years
+    SomasTipo ytdAnterior;    // months 1..mes of the previous year
+    double pessoalYtdAnterior = 0;
+};
+
+// The figures from their inputs. The terms are combined as the definitions state them; both
+// ways of reading the inputs below give the same values to the last bit.
+DiagnosticoFiguras figurasDe(int ano, int mes, const Entradas &e)
+{
+    using T = PressupostoTipo;
     DiagnosticoFiguras f;
     f.ano = ano;
     f.mes = mes;
-
-    // The kind sums equal _sumTipo over the month's list and over _pressupostosYTD; the month
-    // is read first so a missing one is created in the same order as before.
-    using T = PressupostoTipo;
-    const SomasTipo lm = somasTipo(_pressupostosMes(c, ano, mes));
-    const SomasTipo l = _somasYTD(c, ano, mes);
+    const SomasTipo &l = e.ytd;
+    const SomasTipo &lm = e.mes;
 
     f.receitaYtd = l.receita();
     f.receitaMes = lm.receita();
@@ -129,8 +145,8 @@ DiagnosticoFiguras calcularFiguras(Cliente &c, int ano, int mes)
     f.fseMes = lm[T::fse];
     f.depMes = lm[T::depreciacao];
     f.ogMes = lm[T::outroGasto];
-    f.pessoalYtd = _pessoalYTD(c, ano, mes);
-    f.pessoalMes = _pessoalMesCalc(c, ano, mes);
+    f.pessoalYtd = e.pessoalYtd;
+    f.pessoalMes = e.pessoalMes;
 
     const double r = f.receitaYtd;
     f.ebitdaYtd = r - (f.fseYtd + f.cmvYtd + f.ogYtd + f.pessoalYtd);
@@ -152,39 +168,127 @@ DiagnosticoFiguras calcularFiguras(Cliente &c, int ano, int mes)
         f.dso = f.contasReceber / f.receitaMediaMensal * 30;
     f.contasPagar = std::max(0.0, l[T::dividaFornecedores] - l[T::pagamentoFornecedores]);
     f.ativosFinanceiros = lm[T::ativoFinanceiro];
-    // _cashAtEnd(c, ano, mes) from the sums and staff cost already at hand.
-    f.caixa = mes < 1 ? 0.0 : caixaDeSomas(l, f.pessoalYtd);
+    f.caixa = mes < 1 ? 0.0 : caixaDeSomas(l, f.pessoalYtd); // _cashAtEnd
     if (f.contasPagar > 0)
         f.liquidezCorrente = (f.contasReceber + f.caixa + f.ativosFinanceiros) / f.contasPagar;
 
-    const int inicio = std::max(mes - 2, 1);
-    double soma = 0;
-    int n = 0;
-    for (int i = inicio; i <= mes; ++i, ++n)
-        soma += caixaOperacionalMes(c, ano, i);
-    f.burn = n > 0 ? soma / n : 0.0;
+    f.burn = e.nCaixaOp > 0 ? e.somaCaixaOp / e.nCaixaOp : 0.0;
     if (f.burn < 0)
         f.runway = f.caixa / (-f.burn);
 
-    f.fte = _numFteAno(c, ano);
+    f.fte = e.fte;
     if (f.fte >= 1) {
         f.receitaPorFte = r / f.fte;
         f.ebitdaPorFte = f.ebitdaYtd / f.fte;
         f.lucroPorFte = f.lucroYtd / f.fte;
     }
 
-    if (c.anos.contains(ano - 1)) {
-        const SomasTipo lp = _somasYTD(c, ano - 1, mes);
-        const double pessoalP = _pessoalYTD(c, ano - 1, mes);
+    if (e.comAnterior) {
+        const SomasTipo &lp = e.ytdAnterior;
         const double rp = lp.receita();
-        const double ebitdaP = rp - (lp[T::mercadorias] + lp[T::fse] + lp[T::outroGasto] + pessoalP);
-        // _cashflowOperacionalYTD(c, ano - 1, mes) from the same sums.
-        const double ocfP = lp.recebimentos() - lp.pagamentos() - pessoalP;
+        const double ebitdaP = rp - (lp[T::mercadorias] + lp[T::fse] + lp[T::outroGasto] + e.pessoalYtdAnterior);
+        const double ocfP = lp.recebimentos() - lp.pagamentos() - e.pessoalYtdAnterior; // _cashflowOperacionalYTD
         f.yoyReceitaPct = variacao(r, rp);
         f.yoyEbitdaPct = variacao(f.ebitdaYtd, ebitdaP);
         f.yoyCashflowPct = variacao(f.cashflowOpYtd, ocfP);
     }
     return f;
+}
+
+// The inputs of one reference month through the shared operations. The month is read first,
+// so a missing one is created before months 1..mes, as viewing the page always has.
+Entradas entradasDoMes(Cliente &c, int ano, int mes)
+{
+    Entradas e;
+    e.mes = somasTipo(_pressupostosMes(c, ano, mes));
+    e.ytd = _somasYTD(c, ano, mes);
+    e.pessoalYtd = _pessoalYTD(c, ano, mes);
+    e.pessoalMes = _pessoalMesCalc(c, ano, mes);
+    for (int i = std::max(mes - 2, 1); i <= mes; ++i, ++e.nCaixaOp)
+        e.somaCaixaOp += caixaOperacionalMes(c, ano, i);
+    e.fte = _numFteAno(c, ano);
+    e.comAnterior = c.anos.contains(ano - 1);
+    if (e.comAnterior) {
+        e.ytdAnterior = _somasYTD(c, ano - 1, mes);
+        e.pessoalYtdAnterior = _pessoalYTD(c, ano - 1, mes);
+    }
+    return e;
+}
+
+// The inputs of every reference month 1..ate (at most 12) of a year, read in one pass: month
+// sums once, year-to-date sums and staff costs as running totals. A running total after month
+// m has added exactly what the month-by-month operations add, in the same order, so each
+// month's inputs equal entradasDoMes(c, ano, m). The same empty entries are created.
+std::array<Entradas, 12> entradasDoAno(Cliente &c, int ano, int ate)
+{
+    std::array<Entradas, 12> out{};
+    const auto idx = [](int m) { return static_cast<size_t>(m - 1); };
+
+    PressupostosMeses &meses = c.pressupostosPorAnoMes[ano];
+    std::array<SomasTipo, 12> doMes{};
+    SomasTipo ytd;
+    for (int m = 1; m <= ate; ++m) {
+        const QList<PressupostoItem> &l = meses[m];
+        doMes[idx(m)] = somasTipo(l);
+        ytd.adicionar(l);
+        out[idx(m)].mes = doMes[idx(m)];
+        out[idx(m)].ytd = ytd;
+    }
+
+    const std::array<double, 12> mensal = _pessoalMensalAno(c, ano);
+    const std::array<double, 12> lista = _pessoalMesCalcAno(c, ano);
+    std::array<double, 12> caixaOp{};
+    double pessoalYtd = 0;
+    for (int m = 1; m <= ate; ++m) {
+        pessoalYtd += mensal[idx(m)];
+        out[idx(m)].pessoalYtd = pessoalYtd;
+        out[idx(m)].pessoalMes = lista[idx(m)];
+        caixaOp[idx(m)] = doMes[idx(m)].recebimentos() - doMes[idx(m)].pagamentos() - lista[idx(m)];
+    }
+
+    const int fte = _numFteAno(c, ano);
+    const bool comAnterior = c.anos.contains(ano - 1);
+    for (int m = 1; m <= ate; ++m) {
+        Entradas &e = out[idx(m)];
+        for (int i = std::max(m - 2, 1); i <= m; ++i, ++e.nCaixaOp)
+            e.somaCaixaOp += caixaOp[idx(i)];
+        e.fte = fte;
+        e.comAnterior = comAnterior;
+    }
+
+    if (comAnterior && ate >= 1) {
+        PressupostosMeses &anteriores = c.pressupostosPorAnoMes[ano - 1];
+        const std::array<double, 12> mensalAnterior = _pessoalMensalAno(c, ano - 1);
+        SomasTipo ytdAnterior;
+        double pessoalAnterior = 0;
+        for (int m = 1; m <= ate; ++m) {
+            ytdAnterior.adicionar(anteriores[m]);
+            pessoalAnterior += mensalAnterior[idx(m)];
+            out[idx(m)].ytdAnterior = ytdAnterior;
+            out[idx(m)].pessoalYtdAnterior = pessoalAnterior;
+        }
+    }
+    return out;
+}
+
+DiagnosticoMesScore linhaScore(const DiagnosticoFiguras &f, int i)
+{
+    DiagnosticoMesScore row;
+    row.mes = i;
+    row.score = _score(f.dso, f.liquidezCorrente, f.runway, f.margemEbitdaPct, f.pesoPessoalPct);
+    row.semaforo = semaforoGlobal(row.score);
+    row.receitaYtd = f.receitaYtd;
+    row.ebitdaYtd = f.ebitdaYtd;
+    row.lucroYtd = f.lucroYtd;
+    row.caixa = f.caixa;
+    return row;
+}
+
+} // namespace
+
+DiagnosticoFiguras calcularFiguras(Cliente &c, int ano, int mes)
+{
+    return figurasDe(ano, mes, entradasDoMes(c, ano, mes));
 }
 
 int _score(std::optional<double> dso, std::optional<double> liquidez, std::optional<double> runway,
@@ -419,23 +523,24 @@ Diagnostico calcular(Cliente &cliente, int ano, int mes, DiagnosticoTipoNegocio 
 
 DiagnosticoMesScore _calcMesScore(Cliente &cliente, int ano, int i)
 {
-    const DiagnosticoFiguras f = calcularFiguras(cliente, ano, i);
-    DiagnosticoMesScore row;
-    row.mes = i;
-    row.score = _score(f.dso, f.liquidezCorrente, f.runway, f.margemEbitdaPct, f.pesoPessoalPct);
-    row.semaforo = semaforoGlobal(row.score);
-    row.receitaYtd = f.receitaYtd;
-    row.ebitdaYtd = f.ebitdaYtd;
-    row.lucroYtd = f.lucroYtd;
-    row.caixa = f.caixa;
-    return row;
+    return linhaScore(calcularFiguras(cliente, ano, i), i);
 }
 
 QList<DiagnosticoMesScore> tabelaMeses(Cliente &cliente, int ano, int mes)
 {
     QList<DiagnosticoMesScore> rows;
+    if (mes > 12) { // not calendar months: row by row through the general path
+        for (int i = 1; i <= mes; ++i)
+            rows << _calcMesScore(cliente, ano, i);
+        return rows;
+    }
+    if (mes < 1)
+        return rows;
+    // Row i equals _calcMesScore(cliente, ano, i); the year is read once for all rows.
+    const std::array<Entradas, 12> entradas = entradasDoAno(cliente, ano, mes);
+    rows.reserve(mes);
     for (int i = 1; i <= mes; ++i)
-        rows << _calcMesScore(cliente, ano, i);
+        rows << linhaScore(figurasDe(ano, i, entradas[static_cast<size_t>(i - 1)]), i);
     return rows;
 }
 

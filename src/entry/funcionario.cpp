@@ -247,8 +247,15 @@ std::array<double, 12> Funcionario::custosTotaisDoAno(int ano) const
     const auto fixos = entradasDoAno(fixosPorMes, ano);
     const auto comissoes = entradasDoAno(comissoesPorMes, ano);
     const auto premios = entradasDoAno(premiosPorMes, ano);
+    // A month with no entry in any of the three maps costs exactly the base month, computed
+    // once: same inputs, same result.
+    const double custoBase = custoDe(*this, 0.0, 0.0).total;
     std::array<double, 12> out{};
     for (size_t i = 0; i < 12; ++i) {
+        if (!fixos[i] && !comissoes[i] && !premios[i]) {
+            out[i] = custoBase;
+            continue;
+        }
         const double c = comissoes[i] ? *comissoes[i] : 0.0;
         const double p = premios[i] ? *premios[i] : 0.0;
         out[i] = (fixos[i] ? custoDe(*fixos[i], c, p) : custoDe(*this, c, p)).total;
