@@ -244,18 +244,19 @@ FuncionarioCustoMes Funcionario::custoMes(YearMonth ym) const
 
 std::array<double, 12> Funcionario::custosTotaisDoAno(int ano) const
 {
+    // A month with no entry in any of the three maps costs exactly the base month, computed
+    // once: same inputs, same result. Most employees have no per-month entries at all.
+    const double custoBase = custoDe(*this, 0.0, 0.0).total;
+    std::array<double, 12> out;
+    out.fill(custoBase);
+    if (fixosPorMes.isEmpty() && comissoesPorMes.isEmpty() && premiosPorMes.isEmpty())
+        return out;
     const auto fixos = entradasDoAno(fixosPorMes, ano);
     const auto comissoes = entradasDoAno(comissoesPorMes, ano);
     const auto premios = entradasDoAno(premiosPorMes, ano);
-    // A month with no entry in any of the three maps costs exactly the base month, computed
-    // once: same inputs, same result.
-    const double custoBase = custoDe(*this, 0.0, 0.0).total;
-    std::array<double, 12> out{};
     for (size_t i = 0; i < 12; ++i) {
-        if (!fixos[i] && !comissoes[i] && !premios[i]) {
-            out[i] = custoBase;
+        if (!fixos[i] && !comissoes[i] && !premios[i])
             continue;
-        }
         const double c = comissoes[i] ? *comissoes[i] : 0.0;
         const double p = premios[i] ? *premios[i] : 0.0;
         out[i] = (fixos[i] ? custoDe(*fixos[i], c, p) : custoDe(*this, c, p)).total;
@@ -265,8 +266,10 @@ std::array<double, 12> Funcionario::custosTotaisDoAno(int ano) const
 
 std::array<double, 12> Funcionario::faturacaoDoAno(int ano) const
 {
-    const auto fat = entradasDoAno(faturacaoAtribuidaPorMes, ano);
     std::array<double, 12> out{};
+    if (faturacaoAtribuidaPorMes.isEmpty())
+        return out;
+    const auto fat = entradasDoAno(faturacaoAtribuidaPorMes, ano);
     for (size_t i = 0; i < 12; ++i)
         out[i] = fat[i] ? *fat[i] : 0.0;
     return out;
