@@ -574,14 +574,39 @@ AggAno _aggAno(const QList<Cliente> &clientes, const QString &filtro, int year, 
                 }
             }
         }
-        if (sel) {
-            for (size_t i = 0; i < 12; ++i) {
-                if (doAno[i])
-                    linhas[i].adicionar(*doAno[i]);
+        if (n > 12) {
+            out.ytdPorCliente.append(_aggYtdCliente(c, year, n));
+            if (sel) {
+                for (size_t i = 0; i < 12; ++i) {
+                    if (doAno[i])
+                        linhas[i].adicionar(*doAno[i]);
+                }
+            }
+            continue;
+        }
+        // Each line goes to its month's record (when selected) and, up to month n, to the
+        // client's year to date, in one read of the list; each sum still sees its lines in order.
+        SomasTipo ytd;
+        double pessoalYtd = 0;
+        for (size_t i = 0; i < 12; ++i) {
+            const bool noYtd = static_cast<int>(i) < n;
+            if (noYtd)
+                pessoalYtd += pessoalCliente[i];
+            const QList<PressupostoItem> *l = doAno[i];
+            if (!l)
+                continue;
+            if (sel && noYtd) {
+                for (const PressupostoItem &it : *l) {
+                    linhas[i].v[static_cast<size_t>(it.tipo)] += it.valor;
+                    ytd.v[static_cast<size_t>(it.tipo)] += it.valor;
+                }
+            } else if (sel) {
+                linhas[i].adicionar(*l);
+            } else if (noYtd) {
+                ytd.adicionar(*l);
             }
         }
-        out.ytdPorCliente.append(n > 12 ? _aggYtdCliente(c, year, n)
-                                        : ytdCliente(doAno, pessoalCliente, std::max(n, 0)));
+        out.ytdPorCliente.append(aggDeSomas(ytd, pessoalYtd));
     }
     for (size_t i = 0; i < 12; ++i)
         out.meses[i] = aggDeSomas(linhas[i], pessoal[i]);

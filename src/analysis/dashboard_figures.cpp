@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -63,15 +64,21 @@ double metrica(const AggMes &a, int m)
 
 QList<DashboardTopCliente> top5(const QList<Cliente> &clientes, const QList<AggMes> &ytd, int m)
 {
-    QList<DashboardTopCliente> rows;
-    rows.reserve(clientes.size());
+    // Ranked as (value, position) pairs; only the five kept get a row with the client's name.
+    struct Valor
+    {
+        double v;
+        qsizetype i;
+    };
+    std::vector<Valor> valores;
+    valores.reserve(static_cast<size_t>(clientes.size()));
     for (qsizetype i = 0; i < clientes.size(); ++i)
-        rows.append({clientes[i].nome, metrica(ytd[i], m), 0, {}});
-    std::stable_sort(rows.begin(), rows.end(), [](const DashboardTopCliente &a, const DashboardTopCliente &b) {
-        return std::fabs(a.v) > std::fabs(b.v);
-    });
-    if (rows.size() > 5)
-        rows.resize(5);
+        valores.push_back({metrica(ytd[i], m), i});
+    std::stable_sort(valores.begin(), valores.end(),
+                     [](const Valor &a, const Valor &b) { return std::fabs(a.v) > std::fabs(b.v); });
+    QList<DashboardTopCliente> rows;
+    for (size_t k = 0; k < valores.size() && k < 5; ++k)
+        rows.append({clientes[valores[k].i].nome, valores[k].v, 0, {}});
     double maior = 0;
     for (const auto &r : rows)
         maior = std::max(maior, std::fabs(r.v));
