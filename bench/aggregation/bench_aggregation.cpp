@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // The portfolio-wide figures recomputed on every one-second redraw (home page, dashboard) and
-// the diagnosis month table, for portfolios of 10, 100 and 1000 clients. Each client-year has
+// the diagnosis month table and page, for portfolios of 10, 100 and 1000 clients. Each client-year has
 // 20 staff (every fourth with per-month overrides, commissions and bonuses) and 40 lines a month.
 #include "analysis/agregacao.h"
 #include "analysis/dashboard_figures.h"
@@ -124,6 +124,30 @@ void BM_DiagnosisMonthTable(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
+// The diagnosis page for one reference month (figures, score, lists and plan), per client.
+void BM_DiagnosisPage(benchmark::State &state)
+{
+    QList<Cliente> clientes = portfolio(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (Cliente &c : clientes)
+            benchmark::DoNotOptimize(diagnostico::calcular(c, kAno, 6, DiagnosticoTipoNegocio::servicos));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The shared staff cost of a year to date, the operation behind most per-client pages.
+void BM_StaffCostYearToDate(benchmark::State &state)
+{
+    const QList<Cliente> clientes = portfolio(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        double total = 0;
+        for (const Cliente &c : clientes)
+            total += _pessoalYTD(c, kAno, 12);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_HomeFigures)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
@@ -131,5 +155,8 @@ BENCHMARK(BM_Dashboard)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_DashboardViaSharedAggregates)
     ->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_DiagnosisMonthTable)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+BENCHMARK(BM_DiagnosisPage)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_StaffCostYearToDate)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

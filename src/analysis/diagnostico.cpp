@@ -62,11 +62,12 @@ double pctOf(double part, double receita)
     return receita == 0 ? 0.0 : part / receita * 100;
 }
 
-// Month i's operating cash as the burn sees it: the year's own staff list, no joining test.
-double caixaOperacionalMes(Cliente &c, int ano, int i)
+// Month i's operating cash as the burn sees it: the year's own staff list (@p pessoalMesCalc,
+// its _pessoalMesCalc of month i), no joining test.
+double caixaOperacionalMes(Cliente &c, int ano, int i, double pessoalMesCalc)
 {
     const QList<PressupostoItem> &l = _pressupostosMes(c, ano, i);
-    return _recebimentosMes(l) - _pagamentosMes(l) - _pessoalMesCalc(c, ano, i);
+    return _recebimentosMes(l) - _pagamentosMes(l) - pessoalMesCalc;
 }
 
 double variacao(double atual, double anterior)
@@ -203,9 +204,15 @@ Entradas entradasDoMes(Cliente &c, int ano, int mes)
     e.mes = somasTipo(_pressupostosMes(c, ano, mes));
     e.ytd = _somasYTD(c, ano, mes);
     e.pessoalYtd = _pessoalYTD(c, ano, mes);
-    e.pessoalMes = _pessoalMesCalc(c, ano, mes);
+    // The year's own staff list costed once for the month and the burn's months.
+    const bool calendario = mes >= 1 && mes <= 12;
+    const std::array<double, 12> lista = calendario ? _pessoalMesCalcAno(c, ano) : std::array<double, 12>{};
+    const auto pessoalLista = [&](int i) {
+        return calendario ? lista[static_cast<size_t>(i - 1)] : _pessoalMesCalc(c, ano, i);
+    };
+    e.pessoalMes = pessoalLista(mes);
     for (int i = std::max(mes - 2, 1); i <= mes; ++i, ++e.nCaixaOp)
-        e.somaCaixaOp += caixaOperacionalMes(c, ano, i);
+        e.somaCaixaOp += caixaOperacionalMes(c, ano, i, pessoalLista(i));
     e.fte = _numFteAno(c, ano);
     e.comAnterior = c.anos.contains(ano - 1);
     if (e.comAnterior) {
