@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#pragma once
+
+#include "common/app_config.h"
+#include "storage/backend.h"
+#include "storage/session_store.h"
+
+#include <memory>
+
+namespace lumedra {
+
+/// What the factory needs to build a back end.
+struct BackendSetup {
+    AppConfig config;                           ///< an empty hosted URL selects the embedded store
+    QString localDatabasePath;                  ///< embedded store file; empty: defaultLocalDatabasePath()
+    std::shared_ptr<SessionStore> sessionStore; ///< where the session is kept; null: not kept
+};
+
+/// The embedded store's file in the user's application-data folder.
+QString defaultLocalDatabasePath();
+
+/**
+ * Builds the back end the configuration selects. The session is not restored here: call
+ * Backend::restoreSession() once the event loop runs. Throws BackendError when the back end
+ * cannot be opened (an unreadable database file).
+ */
+std::unique_ptr<Backend> createBackend(const BackendSetup &setup);
+
+} // namespace lumedra

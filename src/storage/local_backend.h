@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#pragma once
+
+#include "storage/backend.h"
+#include "storage/session_store.h"
+
+#include <QDateTime>
+
+#include <functional>
+#include <memory>
+
+struct sqlite3;
+
+namespace lumedra {
+
+/**
+ * The embedded store: the hosted tables, keys and cascades in one SQLite file, with local
+ * accounts. Every table call is scoped to the signed-in user as row-level security would scope
+ * it; table and column names are checked against the schema and values are bound, never
+ * spliced into SQL. Operations that need e-mail delivery or edge functions answer an error that
+ * names the local mode.
+ */
+class LocalBackend final : public Backend
+{
+    Q_OBJECT
+public:
+    struct Options {
+        QString databasePath;                        ///< the SQLite file (created when missing)
+        std::shared_ptr<SessionStore> sessionStore;  ///< null: the session is not kept
+        std::function<QDateTime()> clock;            ///< "now"; null: the system clock
+        int accessTokenSeconds = 3600;               ///< lifetime of an access token
+        int passwordIterations = 600000;             ///< PBKDF2 rounds for new hashes
+    };
+
+    /// Opens (creating or migrating) the database. Throws BackendError when it cannot.
+    explicit LocalBackend(Options options, QObject *parent = nullptr);
+    ~LocalBackend() override;
+
+    /// The schema version this build writes.
+    static int schemaVersion();
+
+    const QString &databasePath() const { return m_options.databasePath; }
+
+    bool isLocal() const override { return true; }
+    std::optional<AuthSession> currentSession() const override { return m_session; }
+    QCoro::Task<bool> restoreSession() override;
+    QCoro::Task<AuthSession> signInWithPassword(QString email, QString password) override;
+    QCoro::Task<SignUpResult> signUp(QString email, QString password, Json metadata,
+                                     QString emailRedirectTo) override;
+    QCoro::Task<> resendSignupConfirmation(QString email, QString emailRedirectTo) override;
+    QCoro::Task<> resetPasswordForEmail(QString email, QString redirectTo) override;
+    QCoro::Task<AuthSession> setSession(QString refreshToken) override;
+    QCoro::Task<AuthSession> verifyOtp(OtpVerification verification) override;
+    QCoro::Task<AuthUser> updatePassword(QString newPassword) override;
+    QCoro::Task<> signOut() override;
+    QCoro::Task<AuthUser> getUser() override;
+    QCoro::Task<FunctionResponse> invokeFunction(QString name, Json body,
+                                                 std::chrono::milliseconds timeout) override;
+
+protected:
+    QCoro::Task<Json> executeTable(TableRequest request) override;
+
+private:
+    class Db;
+    QDateTime now() const;
+    AuthSession startSession(const AuthUser &user, bool recovery = false);
+    AuthSession rotateSession(const QString &refreshToken);
+    void ensureFreshSession();
+    QCoro::Task<> keepSession();
+    QCoro::Task<> forgetKeptSession();
+
+    Options m_options;
+    std::unique_ptr<Db> m_db;
+    std::optional<AuthSession> m_session;
+};
+
+} // namespace lumedra

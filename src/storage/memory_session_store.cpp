@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#include "storage/memory_session_store.h"
+
+namespace lumedra {
+
+QCoro::Task<> MemorySessionStore::save(AuthSession session)
+{
+    m_session = std::move(session);
+    co_return;
+}
+
+QCoro::Task<std::optional<AuthSession>> MemorySessionStore::load()
+{
+    co_return m_session;
+}
+
+QCoro::Task<> MemorySessionStore::clear()
+{
+    m_session.reset();
+    co_return;
+}
+
+} // namespace lumedra

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#pragma once
+
+#include "storage/table_request.h"
+
+#include <QCoro/QCoroTask>
+
+namespace lumedra {
+
+class Backend;
+
+/**
+ * The query builder of Backend::from(), after the hosted client's own:
+ *
+ *     co_await backend.from(u"pessoal_por_ano"_s).select(u"data"_s)
+ *                     .eq(u"owner_id"_s, uid).eq(u"ano"_s, 2026).maybeSingle();
+ *     co_await backend.from(u"clientes"_s).upsert(row, u"id"_s).execute();
+ *     co_await backend.from(u"clientes"_s).remove().eq(u"id"_s, id).eq(u"owner_id"_s, uid).execute();
+ *
+ * Each call returns the builder; execute() and maybeSingle() copy the collected request, so the
+ * builder may be a temporary. Rows are lumedra::Json objects.
+ */
+class TableQuery
+{
+public:
+    TableQuery(Backend &backend, QString table);
+
+    /// Reads these columns ("*" or empty: all). After a write: return the written rows.
+    TableQuery &select(const QString &columns = QStringLiteral("*"));
+    /// Inserts a row object or an array of rows.
+    TableQuery &insert(Json rows);
+    /// Inserts, or on a clash of @p onConflict (comma-separated columns; empty: the primary
+    /// key) merges the given columns into the existing row.
+    TableQuery &upsert(Json rows, const QString &onConflict = {});
+    /// Sets these columns on the rows the filters select.
+    TableQuery &update(Json values);
+    /// Deletes the rows the filters select.
+    TableQuery &remove();
+
+    TableQuery &eq(const QString &column, Json value);
+    TableQuery &gte(const QString &column, Json value);
+    TableQuery &order(const QString &column, bool ascending = true, bool nullsLast = true);
+    TableQuery &limit(int count);
+
+    /// Runs the request. A select answers the array of rows; a write the written rows when a
+    /// select() was chained, otherwise an empty array. Throws BackendError.
+    QCoro::Task<Json> execute() const;
+    /// Runs a select expecting at most one row: null for none, the row object for one; more
+    /// than one row throws BackendError (406, "PGRST116").
+    QCoro::Task<Json> maybeSingle() const;
+
+    const TableRequest &request() const { return m_request; }
+
+private:
+    Backend *m_backend;
+    TableRequest m_request;
+};
+
+} // namespace lumedra

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#pragma once
+
+#include "common/json_read.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace lumedra {
+
+/// One filter of a table request. Values are scalars (text, number, bool).
+struct TableFilter {
+    enum class Op { Eq, Gte };
+    QString column;
+    Op op = Op::Eq;
+    Json value;
+};
+
+/// One ordering term.
+struct TableOrder {
+    QString column;
+    bool ascending = true;
+    bool nullsLast = true;
+};
+
+/**
+ * A table request as the query builder (TableQuery) collects it; each back end turns it into
+ * its own form (REST query, bound SQL). Plain data, copied into every coroutine that runs it.
+ */
+struct TableRequest {
+    enum class Kind { Select, Insert, Upsert, Update, Delete };
+
+    QString table;
+    Kind kind = Kind::Select;
+    QString columns;            ///< select list ("data, updated_at"); empty or "*" for all
+    bool returning = false;     ///< writes: return the written rows (a select() was chained)
+    QList<TableFilter> filters;
+    QList<TableOrder> order;
+    std::optional<int> limit;
+    Json payload;               ///< insert/upsert: a row object or an array of them; update: the values
+    QString onConflict;         ///< upsert: comma-separated conflict columns; empty: the primary key
+};
+
+} // namespace lumedra
