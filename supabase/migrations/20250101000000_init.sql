@@ -115,9 +115,15 @@ create index cliente_anexos_owner_cliente_ano_idx on public.cliente_anexos (owne
 -- One row per user, created with the user; the program only updates last_login_at.
 create table public.profiles (
   id            uuid primary key references auth.users (id) on delete cascade,
+  email         text,
   last_login_at text,
-  created_at    timestamptz not null default now()
+  created_at    timestamptz not null default now(),
+  updated_at    timestamptz not null default now()
 );
+
+create trigger profiles_touch_updated_at
+  before update on public.profiles
+  for each row execute function public.lumedra_touch_updated_at();
 
 create function public.lumedra_create_profile() returns trigger
   language plpgsql
@@ -125,17 +131,18 @@ create function public.lumedra_create_profile() returns trigger
   set search_path = ''
 as $$
 begin
-  insert into public.profiles (id) values (new.id) on conflict (id) do nothing;
+  insert into public.profiles (id, email) values (new.id, new.email)
+    on conflict (id) do update set email = excluded.email;
   return new;
 end;
 $$;
 revoke all on function public.lumedra_create_profile() from public;
 
 create trigger lumedra_on_auth_user_created
-  after insert on auth.users
+  after insert or update of email on auth.users
   for each row execute function public.lumedra_create_profile();
 
-insert into public.profiles (id) select id from auth.users on conflict (id) do nothing;
+insert into public.profiles (id, email) select id, email from auth.users on conflict (id) do nothing;
 
 -- Requests to the operator (account deletion); written by users, read by the operator.
 create table public.lumedra_requests (
@@ -179,6 +186,8 @@ create policy profiles_update_own on public.profiles for update to authenticated
 alter table public.lumedra_requests enable row level security;
 create policy lumedra_requests_insert_own on public.lumedra_requests for insert to authenticated
   with check (user_id = (select auth.uid())::text);
+create policy lumedra_requests_select_own on public.lumedra_requests for select to authenticated
+  using (user_id = (select auth.uid())::text);
 
 -- Grants ----------------------------------------------------------------------------------------
 -- Hosted projects may grant everything on new tables to anon and authenticated by default;
@@ -199,7 +208,7 @@ grant select, insert, update, delete on public.clientes, public.pessoal_por_ano,
   public.pressupostos_por_ano, public.carteira_digital_por_ano, public.eni_lda_por_ano,
   public.cliente_anexos to authenticated;
 grant select, update (last_login_at) on public.profiles to authenticated;
-grant insert (email, user_id, type, reason) on public.lumedra_requests to authenticated;
+grant select, insert (email, user_id, type, reason) on public.lumedra_requests to authenticated;
 
 revoke all on function public.lumedra_touch_updated_at() from public;
 

@@ -92,11 +92,10 @@ int main(int argc, char **argv)
     try {
         PgConnection admin(conninfo);
         install(admin);
-        // The REST side logs in as the switching role with a password made for this run.
-        const QByteArray password = randomToken(24);
-        admin.exec("alter role authenticator with login password "
-                   + admin.quoteLiteral(admin.encryptPassword(password, "authenticator")));
-        PgConnection rest(conninfo, {{"user", "authenticator"}, {"password", password}});
+        // The REST side acts as the switching role for the whole connection; every request then
+        // narrows it to anon or authenticated inside its transaction.
+        PgConnection rest(conninfo);
+        rest.setSessionSetup({"set session authorization authenticator", "listen pgrst"});
 
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         settings.anonKey = Jwt(settings.jwtSecret)

@@ -70,6 +70,8 @@ void PgConnection::reconnect()
     PQsetClientEncoding(m_conn, "UTF8");
     // Notices ("extension already exists", ...) are expected and not worth a console line.
     PQsetNoticeProcessor(m_conn, [](void *, const char *) {}, nullptr);
+    for (const QByteArray &sql : m_sessionSetup)
+        exec(sql);
 }
 
 bool PgConnection::ok() const { return m_conn && PQstatus(m_conn) == CONNECTION_OK; }
@@ -122,24 +124,24 @@ QByteArray PgConnection::quoteIdentifier(const QByteArray &name) const
     return out;
 }
 
-QByteArray PgConnection::quoteLiteral(const QByteArray &value) const
+void PgConnection::setSessionSetup(QList<QByteArray> statements)
 {
-    char *quoted = PQescapeLiteral(m_conn, value.constData(), size_t(value.size()));
-    if (!quoted)
-        throw PgError("22023", QString::fromUtf8(PQerrorMessage(m_conn)).trimmed(), {}, {});
-    QByteArray out(quoted);
-    PQfreemem(quoted);
-    return out;
+    m_sessionSetup = std::move(statements);
+    for (const QByteArray &sql : m_sessionSetup)
+        exec(sql);
 }
 
-QByteArray PgConnection::encryptPassword(const QByteArray &password, const QByteArray &role)
+bool PgConnection::takeNotifications()
 {
-    char *hash = PQencryptPasswordConn(m_conn, password.constData(), role.constData(), nullptr);
-    if (!hash)
-        throwConnectionError(m_conn);
-    QByteArray out(hash);
-    PQfreemem(hash);
-    return out;
+    if (!ok())
+        return false;
+    PQconsumeInput(m_conn);
+    bool any = false;
+    while (PGnotify *n = PQnotifies(m_conn)) {
+        any = true;
+        PQfreemem(n);
+    }
+    return any;
 }
 
 PgTransaction::PgTransaction(PgConnection &connection)

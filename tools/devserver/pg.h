@@ -62,15 +62,17 @@ public:
     void execScript(const QByteArray &sql);
     /// Quotes an identifier the server's way.
     QByteArray quoteIdentifier(const QByteArray &name) const;
-    QByteArray quoteLiteral(const QByteArray &value) const;
-    /// The server-side hash of @p password for @p role (the cleartext never reaches the server).
-    QByteArray encryptPassword(const QByteArray &password, const QByteArray &role);
+    /// Statements run now and after every reconnect (session settings, LISTEN).
+    void setSessionSetup(QList<QByteArray> statements);
+    /// True when a notification arrived since the last call (reads what the socket holds).
+    bool takeNotifications();
     bool ok() const;
     void reconnect();
 
 private:
     QByteArray m_conninfo;
     QList<std::pair<QByteArray, QByteArray>> m_overrides;
+    QList<QByteArray> m_sessionSetup;
     PGconn *m_conn = nullptr;
 };
 

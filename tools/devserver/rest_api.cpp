@@ -147,6 +147,8 @@ Response RestApi::pgError(const PgError &e, bool authenticated) const
 
 Response RestApi::handle(const Request &r, const QString &tableName)
 {
+    if (m_db.takeNotifications())
+        loadSchema();
     const auto tableIt = m_tables.constFind(tableName);
     if (tableIt == m_tables.cend())
         return restError(404, "PGRST205", u"Could not find the table 'public.%1' in the schema cache"_s.arg(tableName));

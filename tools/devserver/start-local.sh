@@ -101,7 +101,9 @@ KEY_LINE="$(grep '^LUMEDRA_SUPABASE_ANON_KEY=' "$WORK/devserver.out")"
 
 if [[ -n "$STATE_FILE" ]]; then
   umask 077
-  { echo "$URL_LINE"; echo "$KEY_LINE"; echo "LUMEDRA_DEV_PG=$LUMEDRA_DEV_PG"; echo "PGPASSFILE=$PGPASSFILE"; } > "$STATE_FILE.tmp"
+  { echo "$URL_LINE"; echo "$KEY_LINE"; echo "LUMEDRA_DEV_PG=$LUMEDRA_DEV_PG"; echo "PGPASSFILE=$PGPASSFILE"
+    echo "LUMEDRA_DEV_PG_HOST=127.0.0.1"; echo "LUMEDRA_DEV_PG_PORT=$PGPORT"; echo "LUMEDRA_DEV_PG_USER=lumedra_admin"
+  } > "$STATE_FILE.tmp"
   mv "$STATE_FILE.tmp" "$STATE_FILE"
   umask 022
 fi

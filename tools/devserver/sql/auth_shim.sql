@@ -5,25 +5,31 @@
 
 create extension if not exists pgcrypto;
 
+-- Roles belong to the whole cluster, and several databases of one cluster may be set up at the
+-- same moment: a role made meanwhile by another is as good as one made here.
 do $$
+declare
+  r text;
 begin
-  if not exists (select 1 from pg_roles where rolname = 'anon') then
-    create role anon nologin noinherit;
-  end if;
-  if not exists (select 1 from pg_roles where rolname = 'authenticated') then
-    create role authenticated nologin noinherit;
-  end if;
-  if not exists (select 1 from pg_roles where rolname = 'service_role') then
-    create role service_role nologin noinherit bypassrls;
-  end if;
-  if not exists (select 1 from pg_roles where rolname = 'authenticator') then
-    -- The REST side logs in as this role and switches per request; its password is set by the
-    -- server at start.
-    create role authenticator login noinherit nosuperuser nocreatedb nocreaterole;
-  end if;
+  foreach r in array array['anon', 'authenticated', 'service_role', 'authenticator'] loop
+    begin
+      if not exists (select 1 from pg_roles where rolname = r) then
+        execute format('create role %I nologin noinherit%s', r,
+                       case when r = 'service_role' then ' bypassrls' else '' end);
+      end if;
+    exception when duplicate_object or unique_violation then
+      null;
+    end;
+  end loop;
+  -- The REST side runs as this role (which may switch to the three above) and never owns
+  -- a table, so row-level security applies to everything it does.
+  begin
+    grant anon, authenticated, service_role to authenticator;
+  exception when duplicate_object or unique_violation then
+    null;
+  end;
 end;
 $$;
-grant anon, authenticated, service_role to authenticator;
 
 create schema auth;
 grant usage on schema auth to anon, authenticated, service_role;
@@ -160,3 +166,14 @@ as $$
     'updated_at', u.updated_at,
     'is_anonymous', false)
 $$;
+
+-- Any schema change makes the REST side re-read its table list, as the hosted service does.
+create function devserver.notify_schema_change() returns event_trigger
+  language plpgsql
+as $$
+begin
+  perform pg_notify('pgrst', 'reload schema');
+end;
+$$;
+create event trigger devserver_schema_change on ddl_command_end
+  execute function devserver.notify_schema_change();
