@@ -66,7 +66,7 @@ void StartScreen::themeChanged()
 {
     const QColor fg = theme()->color(ColorRole::onSurface);
     m_themeButton->setIcon(themedIcon(theme()->isDark() ? IconName::moon : IconName::sun, fg));
-    m_langPill->setLang(lang());
+    m_langPill->setIconColor(fg);
     update();
 }
 

@@ -73,7 +73,8 @@ std::optional<Json> parseJson(const QByteArray &utf8, QString *error)
 {
     try {
         return Json::parse(utf8.constBegin(), utf8.constEnd());
-    } catch (const Json::parse_error &e) {
+    } catch (const Json::exception &e) {
+        // Not only syntax errors: a number too large for a double ("1e999") is out_of_range.
         if (error)
             *error = QString::fromUtf8(e.what());
         return std::nullopt;

@@ -65,7 +65,8 @@ private:
     QDateTime now() const;
     AuthSession startSession(const AuthUser &user, bool recovery = false);
     AuthSession rotateSession(const QString &refreshToken);
-    void ensureFreshSession();
+    void dropSessionRow();
+    QCoro::Task<> ensureFreshSession();
     QCoro::Task<> keepSession();
     QCoro::Task<> forgetKeptSession();
 

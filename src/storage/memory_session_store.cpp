@@ -11,7 +11,7 @@ QCoro::Task<> MemorySessionStore::save(AuthSession session)
 
 QCoro::Task<std::optional<AuthSession>> MemorySessionStore::load()
 {
-    co_return m_session;
+    co_return std::optional<AuthSession>(m_session); // a copy: this QCoro moves from a co_returned lvalue
 }
 
 QCoro::Task<> MemorySessionStore::clear()

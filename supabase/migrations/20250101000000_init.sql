@@ -186,8 +186,6 @@ create policy profiles_update_own on public.profiles for update to authenticated
 alter table public.lumedra_requests enable row level security;
 create policy lumedra_requests_insert_own on public.lumedra_requests for insert to authenticated
   with check (user_id = (select auth.uid())::text);
-create policy lumedra_requests_select_own on public.lumedra_requests for select to authenticated
-  using (user_id = (select auth.uid())::text);
 
 -- Grants ----------------------------------------------------------------------------------------
 -- Hosted projects may grant everything on new tables to anon and authenticated by default;
@@ -208,7 +206,7 @@ grant select, insert, update, delete on public.clientes, public.pessoal_por_ano,
   public.pressupostos_por_ano, public.carteira_digital_por_ano, public.eni_lda_por_ano,
   public.cliente_anexos to authenticated;
 grant select, update (last_login_at) on public.profiles to authenticated;
-grant select, insert (email, user_id, type, reason) on public.lumedra_requests to authenticated;
+grant insert (email, user_id, type, reason) on public.lumedra_requests to authenticated;
 
 revoke all on function public.lumedra_touch_updated_at() from public;
 

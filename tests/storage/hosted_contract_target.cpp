@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "backend_contract.h"
 #include "devserver_instance.h"
+#include "support/await_task.h"
 
 #include "storage/supabase_backend.h"
 
@@ -28,7 +29,7 @@ public:
     {
         // The server confirms at sign-up (its e-mail flow has tests of its own).
         auto client = newClient();
-        QCoro::waitFor(client->signUp(email, password, Json::object(), QString()));
+        await(client->signUp(email, password, Json::object(), QString()));
     }
 
     void dropStaffUniqueConstraint() override

@@ -58,10 +58,14 @@ protected:
         await(other->signInWithPassword(u"rui@example.pt"_s, u"segredo-rui"_s));
     }
 
-    /// Everything the owner has in @p table, as the owner reads it.
-    Json ownersRows(const char *table)
+    /// Everything the owner has in @p table, as the database holds it (requests are not
+    /// readable by their writers, so this looks past row-level security).
+    Json ownersRows(const TableCase &t)
     {
-        return await(owner->from(QString::fromLatin1(table)).select().execute());
+        const auto rows = server.sql(u"select coalesce(json_agg(r), '[]')::text from public.%1 r where %2::text = $1"_s
+                                         .arg(QString::fromLatin1(t.table), QString::fromLatin1(t.ownerColumn)),
+                                     {owner->currentUserId()});
+        return parseJson(rows.value(0).value(0).toUtf8()).value_or(Json());
     }
 
     DevServerInstance server;
@@ -86,7 +90,7 @@ TEST_F(HostedRls, NoOtherUserAndNoAnonymousCallerReadsOrChangesAnOwnersRows)
     }
     std::map<std::string, Json> before;
     for (const TableCase &t : kTables) {
-        before[t.table] = ownersRows(t.table);
+        before[t.table] = ownersRows(t);
         ASSERT_EQ(before[t.table].size(), 1u) << t.table;
     }
 
@@ -137,7 +141,7 @@ TEST_F(HostedRls, NoOtherUserAndNoAnonymousCallerReadsOrChangesAnOwnersRows)
     }
 
     for (const TableCase &t : kTables)
-        EXPECT_EQ(ownersRows(t.table), before[t.table]) << t.table;
+        EXPECT_EQ(ownersRows(t), before[t.table]) << t.table;
 }
 
 TEST_F(HostedRls, RowsLeaveWithTheirClient)
@@ -150,7 +154,7 @@ TEST_F(HostedRls, RowsLeaveWithTheirClient)
     await(owner->from(u"clientes"_s).remove().eq(u"id"_s, "100").eq(u"owner_id"_s, toStd(ownerId)).execute());
     for (const TableCase &t : kTables) {
         if (std::string_view(t.ownerColumn) == "owner_id") {
-            EXPECT_EQ(ownersRows(t.table), Json::array()) << t.table;
+            EXPECT_EQ(ownersRows(t), Json::array()) << t.table;
         }
     }
     // Per-year rows hang under a client of the same owner only.

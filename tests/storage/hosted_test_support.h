@@ -2,6 +2,7 @@
 #pragma once
 
 #include "devserver_instance.h"
+#include "support/await_task.h"
 
 #include "storage/memory_session_store.h"
 #include "storage/supabase_backend.h"
@@ -18,38 +19,6 @@
 #include <memory>
 
 namespace lumedra::test {
-
-/// Runs @p task to its end in a local event loop. Unlike QCoro::waitFor (0.8), an exception
-/// of the task reaches the caller instead of leaving the loop running forever.
-template<typename T>
-T await(QCoro::Task<T> &&task)
-{
-    QEventLoop loop;
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> result;
-    std::exception_ptr error;
-    bool done = false;
-    auto runner = [](QCoro::Task<T> t, auto &result, std::exception_ptr &error, bool &done,
-                     QEventLoop &loop) -> QCoro::Task<> {
-        try {
-            if constexpr (std::is_void_v<T>) {
-                co_await std::move(t);
-                result.emplace(true);
-            } else {
-                result.emplace(co_await std::move(t));
-            }
-        } catch (...) {
-            error = std::current_exception();
-        }
-        done = true;
-        loop.quit();
-    }(std::move(task), result, error, done, loop);
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
 
 /// The BackendError @p task fails with; fails the test when it succeeds.
 template<typename T>

@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // The hosted client's wire pieces that need no server: encoding, errors, PKCE, pasted links.
+#include "storage/backend_factory.h"
+#include "storage/supabase_backend.h"
 #include "storage/supabase_wire.h"
 
 #include <gtest/gtest.h>
@@ -137,6 +139,17 @@ TEST(SupabaseWire, PastedRecoveryTextYieldsItsParameters)
         EXPECT_EQ(queryItemValue(pastedLinkParameters(QString::fromUtf16(c.pasted)), QString::fromLatin1(c.key)),
                   QString::fromUtf16(c.value));
     }
+}
+
+TEST(SupabaseWire, AConfiguredHostedUrlSelectsTheHostedClient)
+{
+    BackendSetup setup;
+    setup.config.hostedUrl = u"http://127.0.0.1:9/"_s;
+    setup.config.hostedAnonKey = u"key"_s;
+    const auto backend = createBackend(setup);
+    ASSERT_TRUE(dynamic_cast<SupabaseBackend *>(backend.get()));
+    EXPECT_FALSE(backend->isLocal());
+    EXPECT_FALSE(backend->currentSession());
 }
 
 } // namespace

@@ -15,7 +15,6 @@ LanguagePill::LanguagePill(AppLang lang, QWidget *parent)
     setProperty("pill", true);
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setCursor(Qt::PointingHandCursor);
-    setIcon(themedIcon(IconName::globe, palette().color(QPalette::WindowText)));
     connect(this, &QToolButton::clicked, this, [this] { Q_EMIT langRequested(otherLang(m_lang)); });
     setLang(lang);
 }
@@ -25,7 +24,12 @@ void LanguagePill::setLang(AppLang lang)
     m_lang = lang;
     setText(lang == AppLang::pt ? u"PT"_s : u"EN"_s);
     setToolTip(lang == AppLang::pt ? u"Mudar idioma"_s : u"Change language"_s);
-    setIcon(themedIcon(IconName::globe, palette().color(QPalette::WindowText)));
+}
+
+void LanguagePill::setIconColor(const QColor &color)
+{
+    m_iconColor = color;
+    setIcon(themedIcon(IconName::globe, color));
 }
 
 } // namespace lumedra

@@ -3,6 +3,7 @@
 
 #include "common/app_lang.h"
 
+#include <QColor>
 #include <QToolButton>
 
 namespace lumedra {
@@ -18,11 +19,15 @@ public:
 
     void setLang(AppLang lang);
 
+    /// The globe follows the theme's text colour.
+    void setIconColor(const QColor &color);
+
 Q_SIGNALS:
     void langRequested(lumedra::AppLang lang);
 
 private:
     AppLang m_lang;
+    QColor m_iconColor;
 };
 
 } // namespace lumedra

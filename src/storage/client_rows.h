@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#pragma once
+
+#include "storage/backend.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace lumedra {
+
+/**
+ * The signed-in user's `clientes` rows, all columns. Without @p since: every row, ordered by
+ * created_at. With @p since: the rows changed since then (updated_at ≥ since, in that order);
+ * when that request fails for any reason (a table without updated_at), the rows created since
+ * then instead. With no signed-in user the answer is an empty array and nothing is asked.
+ */
+QCoro::Task<Json> selectClientRows(Backend &backend, std::optional<QDateTime> since = std::nullopt);
+
+} // namespace lumedra
