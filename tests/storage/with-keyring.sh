@@ -7,7 +7,7 @@ trap 'rm -rf "$tmp"' EXIT
 mkdir -m 700 "$tmp/run"
 export HOME="$tmp" XDG_DATA_HOME="$tmp/data" XDG_CONFIG_HOME="$tmp/config" XDG_RUNTIME_DIR="$tmp/run"
 export LUMEDRA_TEST_KEYRING=1
-exec dbus-run-session -- bash -c '
+dbus-run-session -- bash -c '
   # The daemon ends with the session bus.
   printf "%s" "lumedra-test-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
   exec "$@"' keyring "$@"
