@@ -22,6 +22,7 @@ std::vector<ContractTarget> contractTargets()
 {
     return {
         localContractTarget(),
+        hostedContractTarget(),
     };
 }
 
