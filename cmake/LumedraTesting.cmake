@@ -20,7 +20,8 @@ function(lumedra_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${T_ENV}"
-               ${T_PROPERTIES})
+    # Extra properties come first: the ENVIRONMENT list's semicolons split it into several
+    # items, which would shift any property written after it.
+    PROPERTIES ${T_PROPERTIES} LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
+               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8;${T_ENV}")
 endfunction()

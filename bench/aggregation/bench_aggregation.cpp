@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // The portfolio-wide figures recomputed on every one-second redraw (home page, dashboard) and
-// the diagnosis month table, for portfolios of 10, 100 and 1000 clients. Each client-year has
-// 20 staff (every fourth with per-month overrides, commissions and bonuses) and 40 lines a month.
+// the diagnosis month table and page, for portfolios of 10, 100 and 1000 clients (see portfolio.h).
 #include "analysis/agregacao.h"
 #include "analysis/dashboard_figures.h"
 #include "analysis/diagnostico.h"
 #include "analysis/home_figures.h"
+#include "portfolio.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,71 +14,9 @@ using namespace lumedra;
 
 namespace {
 
-constexpr int kAno = 2026;
-
-QDateTime agora()
-{
-    return QDateTime(QDate(kAno, 6, 15), QTime(12, 0), Qt::LocalTime);
-}
-
-Funcionario membro(int k)
-{
-    Funcionario f;
-    f.id = u"f%1"_s.arg(k);
-    f.nome = u"Pessoa %1"_s.arg(k);
-    f.funcao = u"Técnico"_s;
-    f.entradaAno = k % 5 == 0 ? kAno : kAno - 1;
-    f.entradaMes = 1 + k % 12;
-    f.precoBase = 900 + 37.5 * k;
-    f.subsidioRefeicaoMensal = 167.86;
-    f.temVeiculoEmpresa = k % 3 == 0;
-    f.custoVeiculoEmpresaMensal = 320;
-    f.combustivelMensal = 90;
-    f.seguroVidaMensal = 12.5;
-    if (k % 4 == 0) {
-        for (int m : {3, 7, 11}) {
-            FuncionarioFixosMensais o = f.fixosBase();
-            o.precoBase += 100 * m;
-            f.fixosPorMes.insert({kAno, m}, o);
-        }
-        for (int m = 1; m <= 12; m += 2)
-            f.comissoesPorMes.insert({kAno, m}, 150.0 + m);
-        f.premiosPorMes.insert({kAno, 12}, 800.0);
-    }
-    f.faturacaoAtribuidaPorMes.insert({kAno, 6}, 3000.0 + k);
-    return f;
-}
-
-QList<Cliente> portfolio(int n)
-{
-    QList<Cliente> clientes;
-    clientes.reserve(n);
-    for (int i = 0; i < n; ++i) {
-        Cliente c;
-        c.id = QString::number(1767225600000LL + i);
-        c.nome = u"Cliente %1"_s.arg(i);
-        c.anos = {kAno};
-        QList<Funcionario> staff;
-        for (int k = 0; k < 20; ++k)
-            staff << membro(k);
-        c.pessoalPorAno.insert(kAno, staff);
-        PressupostosMeses &meses = c.pressupostosPorAnoMes[kAno];
-        for (int m = 1; m <= 12; ++m) {
-            QList<PressupostoItem> &l = meses[m];
-            for (int j = 0; j < 40; ++j) {
-                PressupostoItem it;
-                it.id = u"l%1-%2"_s.arg(m).arg(j);
-                it.tipo = allPressupostoTipos()[static_cast<size_t>((i + j) % kNumPressupostoTipos)];
-                it.descricao = u"Linha"_s;
-                it.valor = 100.0 + 13.7 * j + m + i % 7;
-                it.criadoEm = QDateTime(QDate(kAno, m, 1), QTime(9, 0).addSecs(j), Qt::LocalTime);
-                l << it;
-            }
-        }
-        clientes << c;
-    }
-    return clientes;
-}
+using bench::agora;
+using bench::kAno;
+using bench::portfolio;
 
 void BM_HomeFigures(benchmark::State &state)
 {
@@ -124,6 +62,30 @@ void BM_DiagnosisMonthTable(benchmark::State &state)
     state.SetComplexityN(state.range(0));
 }
 
+// The diagnosis page for one reference month (figures, score, lists and plan), per client.
+void BM_DiagnosisPage(benchmark::State &state)
+{
+    QList<Cliente> clientes = portfolio(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        for (Cliente &c : clientes)
+            benchmark::DoNotOptimize(diagnostico::calcular(c, kAno, 6, DiagnosticoTipoNegocio::servicos));
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+// The shared staff cost of a year to date, the operation behind most per-client pages.
+void BM_StaffCostYearToDate(benchmark::State &state)
+{
+    const QList<Cliente> clientes = portfolio(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        double total = 0;
+        for (const Cliente &c : clientes)
+            total += _pessoalYTD(c, kAno, 12);
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_HomeFigures)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
@@ -131,5 +93,8 @@ BENCHMARK(BM_Dashboard)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_DashboardViaSharedAggregates)
     ->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 BENCHMARK(BM_DiagnosisMonthTable)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+BENCHMARK(BM_DiagnosisPage)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_StaffCostYearToDate)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

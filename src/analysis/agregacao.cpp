@@ -11,18 +11,76 @@ namespace lumedra {
 
 using T = PressupostoTipo;
 
+namespace {
+
+// The line list of a month when it exists; never creates anything.
+const QList<PressupostoItem> *linhasNoCreate(const Cliente &c, int year, int month)
+{
+    const PressupostosMeses *meses = c.pressupostosPorAnoMes.value(year);
+    return meses ? meses->value(month) : nullptr;
+}
+
+// The existing line lists of months 1..12 of a year, by month, in one walk of the month map.
+std::array<const QList<PressupostoItem> *, 12> linhasDoAno(const PressupostosMeses *meses)
+{
+    std::array<const QList<PressupostoItem> *, 12> out{};
+    if (!meses)
+        return out;
+    for (const auto &[m, l] : *meses) {
+        if (m >= 1 && m <= 12)
+            out[static_cast<size_t>(m - 1)] = &l;
+    }
+    return out;
+}
+
+} // namespace
+
+QList<const Funcionario *> _allFuncionariosRefs(const Cliente &cliente)
+{
+    qsizetype total = 0;
+    for (const auto &[year, lista] : cliente.pessoalPorAno)
+        total += lista.size();
+    QList<const Funcionario *> out;
+    out.reserve(total);
+    // A client has a few dozen staff records: a linear scan over the ids' hashes beats a hash
+    // set. Large lists use a set so the cost stays linear.
+    constexpr qsizetype kLimiteLinear = 64;
+    if (total > kLimiteLinear) {
+        QSet<QStringView> seen;
+        seen.reserve(total);
+        for (const auto &[year, lista] : cliente.pessoalPorAno) {
+            for (const Funcionario &f : lista) {
+                if (!seen.contains(f.id)) {
+                    seen.insert(f.id);
+                    out.append(&f);
+                }
+            }
+        }
+        return out;
+    }
+    std::array<size_t, kLimiteLinear> hashes;
+    for (const auto &[year, lista] : cliente.pessoalPorAno) {
+        for (const Funcionario &f : lista) {
+            const size_t h = qHash(f.id);
+            bool repetido = false;
+            for (qsizetype i = 0; i < out.size() && !repetido; ++i)
+                repetido = hashes[static_cast<size_t>(i)] == h && out[i]->id == f.id;
+            if (repetido)
+                continue;
+            hashes[static_cast<size_t>(out.size())] = h;
+            out.append(&f);
+        }
+    }
+    return out;
+}
+
 QList<Funcionario> _allFuncionarios(const Cliente &cliente)
 {
     QList<Funcionario> out;
-    QSet<QString> seen;
-    for (const auto &[year, lista] : cliente.pessoalPorAno) {
-        for (const Funcionario &f : lista) {
-            if (seen.contains(f.id))
-                continue;
-            seen.insert(f.id);
-            out.append(f);
-        }
-    }
+    const QList<const Funcionario *> refs = _allFuncionariosRefs(cliente);
+    out.reserve(refs.size());
+    for (const Funcionario *f : refs)
+        out.append(*f);
     return out;
 }
 
@@ -34,17 +92,39 @@ bool _entrouAte(const Funcionario &f, YearMonth ym)
 double _pessoalMensal(const Cliente &cliente, YearMonth ym)
 {
     double total = 0;
-    for (const Funcionario &f : _allFuncionarios(cliente)) {
-        if (_entrouAte(f, ym))
-            total += f.custoTotalMensal(ym);
+    for (const Funcionario *f : _allFuncionariosRefs(cliente)) {
+        if (_entrouAte(*f, ym))
+            total += f->custoTotalMensal(ym);
     }
     return total;
 }
 
+std::array<double, 12> _pessoalMensalAno(const Cliente &cliente, int year)
+{
+    // Each month adds the members in the order _pessoalMensal does; only the costing of a
+    // member's year is done in one go.
+    std::array<double, 12> mensal{};
+    for (const Funcionario *f : _allFuncionariosRefs(cliente)) {
+        if (!_entrouAte(*f, {year, 12}))
+            continue;
+        const std::array<double, 12> custos = f->custosTotaisDoAno(year);
+        for (int m = 1; m <= 12; ++m) {
+            if (_entrouAte(*f, {year, m}))
+                mensal[static_cast<size_t>(m - 1)] += custos[static_cast<size_t>(m - 1)];
+        }
+    }
+    return mensal;
+}
+
 double _pessoalYTD(const Cliente &cliente, int year, int n)
 {
+    if (n < 1)
+        return 0;
+    const std::array<double, 12> mensal = _pessoalMensalAno(cliente, year);
     double total = 0;
-    for (int m = 1; m <= n; ++m)
+    for (int m = 1; m <= std::min(n, 12); ++m)
+        total += mensal[static_cast<size_t>(m - 1)];
+    for (int m = 13; m <= n; ++m)
         total += _pessoalMensal(cliente, {year, m});
     return total;
 }
@@ -62,6 +142,17 @@ QList<PressupostoItem> _pressupostosYTD(Cliente &cliente, int year, int n)
     return out;
 }
 
+SomasTipo _somasYTD(Cliente &cliente, int year, int n)
+{
+    SomasTipo s;
+    if (n < 1)
+        return s;
+    PressupostosMeses &meses = cliente.pressupostosPorAnoMes[year];
+    for (int m = 1; m <= n; ++m)
+        s.adicionar(meses[m]);
+    return s;
+}
+
 double _sumTipo(const QList<PressupostoItem> &lines, PressupostoTipo tipo)
 {
     return sumTipoLocal(lines, tipo);
@@ -71,9 +162,14 @@ double _cashAtEnd(Cliente &cliente, int year, int n)
 {
     if (n < 1)
         return 0;
-    const SomasTipo s = somasTipo(_pressupostosYTD(cliente, year, n));
+    const SomasTipo s = _somasYTD(cliente, year, n);
+    return caixaDeSomas(s, _pessoalYTD(cliente, year, n));
+}
+
+double caixaDeSomas(const SomasTipo &s, double pessoalYtd)
+{
     return s.recebimentos() - s.pagamentos() - s[T::ativo] + s[T::financiamentoEntrada]
-        - s[T::financiamentoSaida] - _pessoalYTD(cliente, year, n);
+        - s[T::financiamentoSaida] - pessoalYtd;
 }
 
 // ---- Derived quantities -------------------------------------------------------------------
@@ -115,8 +211,7 @@ double SomasTipo::fluxoCaixaOperacional(double pessoal) const
 SomasTipo somasTipo(const QList<PressupostoItem> &lines)
 {
     SomasTipo s;
-    for (const PressupostoItem &i : lines)
-        s.v[static_cast<size_t>(i.tipo)] += i.valor;
+    s.adicionar(lines);
     return s;
 }
 
@@ -169,6 +264,19 @@ double _pessoalMesCalc(const Cliente &cliente, int year, int month)
     return total;
 }
 
+std::array<double, 12> _pessoalMesCalcAno(const Cliente &cliente, int year)
+{
+    std::array<double, 12> out{};
+    if (const QList<Funcionario> *lista = cliente.pessoalPorAno.value(year)) {
+        for (const Funcionario &f : *lista) {
+            const std::array<double, 12> custos = f.custosTotaisDoAno(year);
+            for (size_t i = 0; i < 12; ++i)
+                out[i] += custos[i];
+        }
+    }
+    return out;
+}
+
 double _receitasMes(const QList<PressupostoItem> &lines)
 {
     return _sumTipo(lines, T::receita) + _sumTipo(lines, T::outroProveito);
@@ -186,8 +294,8 @@ double _pagamentosMes(const QList<PressupostoItem> &lines)
 
 double _cashflowOperacionalYTD(Cliente &cliente, int year, int n)
 {
-    const QList<PressupostoItem> lines = _pressupostosYTD(cliente, year, n);
-    return _recebimentosMes(lines) - _pagamentosMes(lines) - _pessoalYTD(cliente, year, n);
+    const SomasTipo s = _somasYTD(cliente, year, n);
+    return s.recebimentos() - s.pagamentos() - _pessoalYTD(cliente, year, n);
 }
 
 // ---- Digital report variants --------------------------------------------------------------
@@ -307,11 +415,8 @@ double AggMes::lucro() const
     return ebitda() - depreciacao;
 }
 
-namespace {
-
-AggMes aggLinhas(const QList<PressupostoItem> &lines)
+AggMes aggDeSomas(const SomasTipo &s, double pessoal)
 {
-    const SomasTipo s = somasTipo(lines);
     AggMes a;
     a.receita = s[T::receita];
     a.outrosProveitos = s[T::outroProveito];
@@ -319,6 +424,7 @@ AggMes aggLinhas(const QList<PressupostoItem> &lines)
     a.fse = s[T::fse];
     a.depreciacao = s[T::depreciacao];
     a.outrosGastos = s[T::outroGasto];
+    a.pessoal = pessoal;
     // Supplier invoices count as an inflow and financial assets as an outflow here: this is the
     // dashboard's own net flow, not the cash of the statements.
     a.caixa = s[T::recebimentoClientes] + s[T::recebimentoOutros] + s[T::financiamentoEntrada]
@@ -327,16 +433,6 @@ AggMes aggLinhas(const QList<PressupostoItem> &lines)
            + s[T::ativoFinanceiro]);
     return a;
 }
-
-double custoLista(const QList<Funcionario> &lista, YearMonth ym)
-{
-    double total = 0;
-    for (const Funcionario &f : lista)
-        total += f.custoTotalMensal(ym);
-    return total;
-}
-
-} // namespace
 
 QList<PressupostoItem> _itensMes(const QList<const Cliente *> &sel, int year, int month)
 {
@@ -356,17 +452,54 @@ QList<Funcionario> _pessoalSelecionado(const QList<const Cliente *> &sel, int ye
     return out;
 }
 
+// The dashboard aggregates below add exactly what _itensMes and _pessoalSelecionado would list,
+// in the same order, without building those lists: the kind sums run line by line through the
+// clients in list order, staff cost member by member, so every result equals the definition to
+// the last bit.
+
 AggMes _aggMes(const QList<const Cliente *> &sel, int year, int month)
 {
-    AggMes a = aggLinhas(_itensMes(sel, year, month));
-    a.pessoal = custoLista(_pessoalSelecionado(sel, year), {year, month});
-    return a;
+    SomasTipo s;
+    double pessoal = 0;
+    for (const Cliente *c : sel) {
+        if (const QList<PressupostoItem> *l = linhasNoCreate(*c, year, month))
+            s.adicionar(*l);
+    }
+    for (const Cliente *c : sel) {
+        if (const QList<Funcionario> *lista = c->pessoalPorAno.value(year)) {
+            for (const Funcionario &f : *lista)
+                pessoal += f.custoTotalMensal({year, month});
+        }
+    }
+    return aggDeSomas(s, pessoal);
 }
 
 AggMes _aggYtd(const QList<const Cliente *> &sel, int year, int n)
 {
     AggMes total;
-    for (int m = 1; m <= n; ++m)
+    if (n < 1)
+        return total;
+    // The twelve months are accumulated side by side in one walk, then added month by month.
+    const int ate = std::min(n, 12);
+    std::array<SomasTipo, 12> linhas{};
+    std::array<double, 12> pessoal{};
+    for (const Cliente *c : sel) {
+        const auto doAno = linhasDoAno(c->pressupostosPorAnoMes.value(year));
+        for (int m = 1; m <= ate; ++m) {
+            if (const QList<PressupostoItem> *l = doAno[static_cast<size_t>(m - 1)])
+                linhas[static_cast<size_t>(m - 1)].adicionar(*l);
+        }
+        if (const QList<Funcionario> *lista = c->pessoalPorAno.value(year)) {
+            for (const Funcionario &f : *lista) {
+                const std::array<double, 12> custos = f.custosTotaisDoAno(year);
+                for (int m = 1; m <= ate; ++m)
+                    pessoal[static_cast<size_t>(m - 1)] += custos[static_cast<size_t>(m - 1)];
+            }
+        }
+    }
+    for (int m = 1; m <= ate; ++m)
+        total += aggDeSomas(linhas[static_cast<size_t>(m - 1)], pessoal[static_cast<size_t>(m - 1)]);
+    for (int m = 13; m <= n; ++m)
         total += _aggMes(sel, year, m);
     return total;
 }
@@ -376,14 +509,108 @@ QList<PressupostoItem> _itensAteDoCliente(const Cliente &cliente, int year, int 
     return _pressupostosYTDNoCreate(cliente, year, n);
 }
 
+namespace {
+
+// One client's year to date from its month lists and its members' monthly costs (index 0 is
+// January): lines month after month, staff cost per month then summed over the months.
+AggMes ytdCliente(const std::array<const QList<PressupostoItem> *, 12> &linhas,
+                  const std::array<double, 12> &pessoalMensal, int ate)
+{
+    SomasTipo s;
+    double pessoal = 0;
+    for (int m = 1; m <= ate; ++m) {
+        if (const QList<PressupostoItem> *l = linhas[static_cast<size_t>(m - 1)])
+            s.adicionar(*l);
+        pessoal += pessoalMensal[static_cast<size_t>(m - 1)];
+    }
+    return aggDeSomas(s, pessoal);
+}
+
+} // namespace
+
 AggMes _aggYtdCliente(const Cliente &cliente, int year, int n)
 {
-    AggMes a = aggLinhas(_itensAteDoCliente(cliente, year, n));
-    if (const QList<Funcionario> *lista = cliente.pessoalPorAno.value(year)) {
-        for (int m = 1; m <= n; ++m)
-            a.pessoal += custoLista(*lista, {year, m});
+    if (n > 12) {
+        // Not calendar months; kept to the literal definition.
+        SomasTipo s;
+        s.adicionar(_itensAteDoCliente(cliente, year, n));
+        double pessoal = 0;
+        if (const QList<Funcionario> *lista = cliente.pessoalPorAno.value(year)) {
+            for (int m = 1; m <= n; ++m) {
+                double mes = 0;
+                for (const Funcionario &f : *lista)
+                    mes += f.custoTotalMensal({year, m});
+                pessoal += mes;
+            }
+        }
+        return aggDeSomas(s, pessoal);
     }
-    return a;
+    return ytdCliente(linhasDoAno(cliente.pressupostosPorAnoMes.value(year)),
+                      _pessoalMesCalcAno(cliente, year), std::max(n, 0));
+}
+
+AggAno _aggAno(const QList<Cliente> &clientes, const QString &filtro, int year, int n)
+{
+    // Each member's twelve costs and each month's lines are read once and feed both the
+    // selected clients' month records and the client's own year to date.
+    const bool todos = filtro == QStringView(kTodosClientes);
+    std::array<SomasTipo, 12> linhas{};
+    std::array<double, 12> pessoal{};
+    AggAno out;
+    out.ytdPorCliente.reserve(clientes.size());
+    for (const Cliente &c : clientes) {
+        const bool sel = todos || c.id == filtro;
+        const auto doAno = linhasDoAno(c.pressupostosPorAnoMes.value(year));
+        std::array<double, 12> pessoalCliente{};
+        if (const QList<Funcionario> *lista = c.pessoalPorAno.value(year)) {
+            for (const Funcionario &f : *lista) {
+                const std::array<double, 12> custos = f.custosTotaisDoAno(year);
+                for (size_t i = 0; i < 12; ++i) {
+                    // Member by member into both sums: adding the client's subtotal instead
+                    // would round differently from _aggMes.
+                    if (sel)
+                        pessoal[i] += custos[i];
+                    pessoalCliente[i] += custos[i];
+                }
+            }
+        }
+        if (n > 12) {
+            out.ytdPorCliente.append(_aggYtdCliente(c, year, n));
+            if (sel) {
+                for (size_t i = 0; i < 12; ++i) {
+                    if (doAno[i])
+                        linhas[i].adicionar(*doAno[i]);
+                }
+            }
+            continue;
+        }
+        // Each line goes to its month's record (when selected) and, up to month n, to the
+        // client's year to date, in one read of the list; each sum still sees its lines in order.
+        SomasTipo ytd;
+        double pessoalYtd = 0;
+        for (size_t i = 0; i < 12; ++i) {
+            const bool noYtd = static_cast<int>(i) < n;
+            if (noYtd)
+                pessoalYtd += pessoalCliente[i];
+            const QList<PressupostoItem> *l = doAno[i];
+            if (!l)
+                continue;
+            if (sel && noYtd) {
+                for (const PressupostoItem &it : *l) {
+                    linhas[i].v[static_cast<size_t>(it.tipo)] += it.valor;
+                    ytd.v[static_cast<size_t>(it.tipo)] += it.valor;
+                }
+            } else if (sel) {
+                linhas[i].adicionar(*l);
+            } else if (noYtd) {
+                ytd.adicionar(*l);
+            }
+        }
+        out.ytdPorCliente.append(aggDeSomas(ytd, pessoalYtd));
+    }
+    for (size_t i = 0; i < 12; ++i)
+        out.meses[i] = aggDeSomas(linhas[i], pessoal[i]);
+    return out;
 }
 
 QList<int> _anosDisponiveis(const QList<Cliente> &clientes)

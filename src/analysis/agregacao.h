@@ -21,6 +21,9 @@ namespace lumedra {
 
 /// Every staff member of every year (years in map order), keeping the first record of each id.
 QList<Funcionario> _allFuncionarios(const Cliente &cliente);
+/// The same members as _allFuncionarios, pointing into the client's lists instead of copying;
+/// valid while those lists are not changed.
+QList<const Funcionario *> _allFuncionariosRefs(const Cliente &cliente);
 
 /// True when @p f had joined by @p ym (entradaAno before the year, or equal with entradaMes ≤ month).
 bool _entrouAte(const Funcionario &f, YearMonth ym);
@@ -30,6 +33,9 @@ double _pessoalMensal(const Cliente &cliente, YearMonth ym);
 
 /// Σ _pessoalMensal over months 1..n of @p year; 0 when n < 1.
 double _pessoalYTD(const Cliente &cliente, int year, int n);
+
+/// _pessoalMensal of months 1..12 of @p year (index 0 is January), each member costed once.
+std::array<double, 12> _pessoalMensalAno(const Cliente &cliente, int year);
 
 /// The live list of lines of the month, created empty (with its year) when missing.
 QList<PressupostoItem> &_pressupostosMes(Cliente &cliente, int year, int month);
@@ -56,6 +62,13 @@ struct SomasTipo
 
     double operator[](PressupostoTipo t) const { return v[static_cast<size_t>(t)]; }
 
+    /// Adds each line's valor to its kind, in list order (as _sumTipo adds them).
+    void adicionar(const QList<PressupostoItem> &lines)
+    {
+        for (const PressupostoItem &i : lines)
+            v[static_cast<size_t>(i.tipo)] += i.valor;
+    }
+
     double receita() const;        ///< revenue: receita + outroProveito
     double cmvmc() const;          ///< mercadorias
     double recebimentos() const;   ///< recebimentoClientes + recebimentoOutros
@@ -72,6 +85,13 @@ struct SomasTipo
 };
 
 SomasTipo somasTipo(const QList<PressupostoItem> &lines);
+
+/// somasTipo(_pressupostosYTD(cliente, year, n)) without building the list of lines; creates the
+/// same empty entries.
+SomasTipo _somasYTD(Cliente &cliente, int year, int n);
+
+/// _cashAtEnd from the sums of months 1..n (n ≥ 1) and _pessoalYTD of the same months.
+double caixaDeSomas(const SomasTipo &ytd, double pessoalYtd);
 
 /// @p part / @p revenue × 100, and 0 when revenue is exactly 0.
 double pctDaReceita(double part, double revenue);
@@ -96,6 +116,8 @@ double variacaoPct(double atual, double anterior);
 
 /// Σ custoTotalMensal of every member of the year's own list; no de-duplication, no joining test.
 double _pessoalMesCalc(const Cliente &cliente, int year, int month);
+/// _pessoalMesCalc of months 1..12 of @p year (index 0 is January), each member costed once.
+std::array<double, 12> _pessoalMesCalcAno(const Cliente &cliente, int year);
 double _receitasMes(const QList<PressupostoItem> &lines);      ///< receita + outroProveito
 double _recebimentosMes(const QList<PressupostoItem> &lines);  ///< both receipt kinds
 double _pagamentosMes(const QList<PressupostoItem> &lines);    ///< both payment kinds
@@ -152,6 +174,9 @@ struct AggMes
     double lucro() const;
 };
 
+/// The dashboard record of a set of lines whose kind sums are @p s, with @p pessoal as staff cost.
+AggMes aggDeSomas(const SomasTipo &s, double pessoal);
+
 /// The selected clients' lines of the month, in client order; creates nothing.
 QList<PressupostoItem> _itensMes(const QList<const Cliente *> &sel, int year, int month);
 /// The concatenation of the selected clients' staff lists of @p year.
@@ -164,6 +189,18 @@ AggMes _aggYtd(const QList<const Cliente *> &sel, int year, int n);
 QList<PressupostoItem> _itensAteDoCliente(const Cliente &cliente, int year, int n);
 /// One client's year to date, pessoal over that client's own list of the year.
 AggMes _aggYtdCliente(const Cliente &cliente, int year, int n);
+/**
+ * What the dashboard reads of a year, in one walk over @p clientes: the twelve month records of
+ * the clients chosen by @p filtro (each equal to _aggMes of that month) and, in list order, every
+ * client's year to date over months 1..n whatever the filter (each equal to _aggYtdCliente).
+ */
+struct AggAno
+{
+    std::array<AggMes, 12> meses{}; ///< index 0 is January
+    QList<AggMes> ytdPorCliente;
+};
+AggAno _aggAno(const QList<Cliente> &clientes, const QString &filtro, int year, int n);
+
 /// Ascending distinct years of every client's `anos` and pessoalPorAno keys.
 QList<int> _anosDisponiveis(const QList<Cliente> &clientes);
 

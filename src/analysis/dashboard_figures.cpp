@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -47,76 +48,6 @@ int anoInicial(const QList<Cliente> &clientes, const QDateTime &now)
 
 namespace {
 
-// The entries of a per-month map that fall in @p ano, by month (one walk instead of twelve lookups).
-template <typename V>
-std::array<const V *, 12> doAno(const OrderedMap<YearMonth, V> &mapa, int ano)
-{
-    std::array<const V *, 12> out{};
-    for (const auto &[ym, v] : mapa) {
-        if (ym.year == ano && ym.month >= 1 && ym.month <= 12)
-            out[static_cast<size_t>(ym.month - 1)] = &v;
-    }
-    return out;
-}
-
-} // namespace
-
-std::array<double, 12> custosMensais(const Funcionario &f, int ano)
-{
-    // Same terms in the same order as custoTotalMensal, so the sums match to the last bit.
-    const FuncionarioFixosMensais base = f.fixosBase();
-    const auto fixos = doAno(f.fixosPorMes, ano);
-    const auto comissoes = doAno(f.comissoesPorMes, ano);
-    const auto premios = doAno(f.premiosPorMes, ano);
-    std::array<double, 12> out{};
-    for (size_t i = 0; i < 12; ++i) {
-        const FuncionarioFixosMensais &x = fixos[i] ? *fixos[i] : base;
-        const double duodecimo = x.precoBase / 12;
-        const double bruta = x.precoBase + (comissoes[i] ? *comissoes[i] : 0.0)
-            + (premios[i] ? *premios[i] : 0.0) + x.subsidioRefeicaoMensal + duodecimo + duodecimo;
-        const double veiculo = x.temVeiculoEmpresa ? x.custoVeiculoEmpresaMensal : 0.0;
-        const double outros = veiculo
-            + (x.combustivelMensal + x.portagensMensal + x.seguroAutomovelMensal + x.seguroVidaMensal
-               + x.formacaoMensal + x.medicinaTrabalhoMensal + x.outrosMensal);
-        out[i] = bruta + bruta * kTaxaEncargosEmpresa + bruta * kTaxaSeguroTrabalho + outros;
-    }
-    return out;
-}
-
-namespace {
-
-// Per-kind running sums, added line by line in list order like _sumTipo.
-using Somas = std::array<double, kNumPressupostoTipos>;
-
-void somar(Somas &s, const QList<PressupostoItem> &lines)
-{
-    for (const PressupostoItem &it : lines)
-        s[static_cast<size_t>(it.tipo)] += it.valor;
-}
-
-double tipo(const Somas &s, PressupostoTipo t)
-{
-    return s[static_cast<size_t>(t)];
-}
-
-AggMes registo(const Somas &s, double pessoal)
-{
-    using T = PressupostoTipo;
-    AggMes a;
-    a.receita = tipo(s, T::receita);
-    a.outrosProveitos = tipo(s, T::outroProveito);
-    a.cmvmc = tipo(s, T::mercadorias);
-    a.fse = tipo(s, T::fse);
-    a.depreciacao = tipo(s, T::depreciacao);
-    a.outrosGastos = tipo(s, T::outroGasto);
-    a.pessoal = pessoal;
-    a.caixa = tipo(s, T::recebimentoClientes) + tipo(s, T::recebimentoOutros)
-        + tipo(s, T::financiamentoEntrada) + tipo(s, T::dividaFornecedores)
-        - (tipo(s, T::pagamentoFornecedores) + tipo(s, T::pagamentoOutros) + tipo(s, T::financiamentoSaida)
-           + tipo(s, T::ativo) + tipo(s, T::ativoFinanceiro));
-    return a;
-}
-
 bool selecionado(const Cliente &c, const QString &filtro)
 {
     return filtro == QStringView(kTodosClientes) || c.id == filtro;
@@ -131,71 +62,23 @@ double metrica(const AggMes &a, int m)
     }
 }
 
-} // namespace
-
-namespace {
-
-struct Passagem
-{
-    std::array<AggMes, 12> meses;   // selected clients, each month like _aggMes
-    QList<AggMes> ytdPorCliente;    // every client, months 1..n like _aggYtdCliente
-};
-
-// One walk over every client: each employee's twelve costs are computed once and feed both
-// the selected clients' month records and each client's year to date. The additions happen
-// in the same order as in _aggMes and _aggYtdCliente, so the sums are equal to the last bit.
-Passagem passagem(const QList<Cliente> &clientes, const QString &filtro, int ano, int n)
-{
-    std::array<Somas, 12> somas{};
-    std::array<double, 12> pessoal{};
-    Passagem out;
-    out.ytdPorCliente.reserve(clientes.size());
-    for (const Cliente &c : clientes) {
-        const bool sel = selecionado(c, filtro);
-        Somas somasCliente{};
-        if (const PressupostosMeses *meses = c.pressupostosPorAnoMes.value(ano)) {
-            for (int m = 1; m <= 12; ++m) {
-                const QList<PressupostoItem> *l = meses->value(m);
-                if (!l)
-                    continue;
-                if (sel)
-                    somar(somas[static_cast<size_t>(m - 1)], *l);
-                if (m <= n)
-                    somar(somasCliente, *l);
-            }
-        }
-        std::array<double, 12> subtotal{};
-        if (const QList<Funcionario> *staff = c.pessoalPorAno.value(ano)) {
-            for (const Funcionario &f : *staff) {
-                const auto custos = custosMensais(f, ano);
-                for (size_t i = 0; i < 12; ++i) {
-                    if (sel)
-                        pessoal[i] += custos[i];
-                    subtotal[i] += custos[i];
-                }
-            }
-        }
-        double pessoalCliente = 0;
-        for (int i = 0; i < n; ++i)
-            pessoalCliente += subtotal[static_cast<size_t>(i)];
-        out.ytdPorCliente.append(registo(somasCliente, pessoalCliente));
-    }
-    for (size_t i = 0; i < 12; ++i)
-        out.meses[i] = registo(somas[i], pessoal[i]);
-    return out;
-}
-
 QList<DashboardTopCliente> top5(const QList<Cliente> &clientes, const QList<AggMes> &ytd, int m)
 {
-    QList<DashboardTopCliente> rows;
-    rows.reserve(clientes.size());
+    // Ranked as (value, position) pairs; only the five kept get a row with the client's name.
+    struct Valor
+    {
+        double v;
+        qsizetype i;
+    };
+    std::vector<Valor> valores;
+    valores.reserve(static_cast<size_t>(clientes.size()));
     for (qsizetype i = 0; i < clientes.size(); ++i)
-        rows.append({clientes[i].nome, metrica(ytd[i], m), 0, {}});
-    std::stable_sort(rows.begin(), rows.end(), [](const DashboardTopCliente &a, const DashboardTopCliente &b) {
-        return std::fabs(a.v) > std::fabs(b.v);
-    });
-    if (rows.size() > 5)
-        rows.resize(5);
+        valores.push_back({metrica(ytd[i], m), i});
+    std::stable_sort(valores.begin(), valores.end(),
+                     [](const Valor &a, const Valor &b) { return std::fabs(a.v) > std::fabs(b.v); });
+    QList<DashboardTopCliente> rows;
+    for (size_t k = 0; k < valores.size() && k < 5; ++k)
+        rows.append({clientes[valores[k].i].nome, valores[k].v, 0, {}});
     double maior = 0;
     for (const auto &r : rows)
         maior = std::max(maior, std::fabs(r.v));
@@ -209,16 +92,6 @@ QList<DashboardTopCliente> top5(const QList<Cliente> &clientes, const QList<AggM
 }
 
 } // namespace
-
-std::array<AggMes, 12> agregadosMensais(const QList<Cliente> &clientes, const QString &filtro, int ano)
-{
-    return passagem(clientes, filtro, ano, 12).meses;
-}
-
-QList<AggMes> ytdPorCliente(const QList<Cliente> &clientes, int ano, int n)
-{
-    return passagem(clientes, QString::fromUtf16(kTodosClientes), ano, n).ytdPorCliente;
-}
 
 DashboardCarteira _walletAgg(const QList<Cliente> &clientes, const QString &filtro, int ano)
 {
@@ -338,7 +211,7 @@ QList<DashboardAlerta> _alerts(double r, double margem, double pessoal, double c
 
 QList<DashboardTopCliente> _top5Clientes(const QList<Cliente> &clientes, int ano, int mes, int m)
 {
-    return top5(clientes, ytdPorCliente(clientes, ano, mes), m);
+    return top5(clientes, _aggAno(clientes, QString::fromUtf16(kTodosClientes), ano, mes).ytdPorCliente, m);
 }
 
 QList<DashboardHeatCell> heatmap(const std::array<double, 12> &ebitda)
@@ -389,7 +262,8 @@ DashboardFiguras calcular(const QList<Cliente> &clientes, const DashboardFiltro 
     const int mes = d.mes;
     const auto t = [lang](const QString &pt, const QString &en) { return _t(lang, pt, en); };
 
-    const Passagem dados = passagem(clientes, filtro.cliente, ano, mes);
+    // One walk gives the month records of the filter and every client's year to date (ranking).
+    const AggAno dados = _aggAno(clientes, filtro.cliente, ano, mes);
     const std::array<AggMes, 12> &meses = dados.meses;
     AggMes acum;
     for (size_t i = 0; i < 12; ++i) {

@@ -158,18 +158,6 @@ QString relogio(const QDateTime &t);    ///< "05/03/2026 09:07"
 /// The largest year of _anosDisponiveis, or the year of @p now when there is none.
 int anoInicial(const QList<Cliente> &clientes, const QDateTime &now);
 
-/**
- * The twelve monthly staff costs of an employee in @p ano, each equal to
- * custoTotalMensal(YearMonth(ano, m)) but reading the month's override, commission and bonus
- * once instead of for every term.
- */
-std::array<double, 12> custosMensais(const Funcionario &f, int ano);
-
-/// The twelve month records of the selected clients, each equal to _aggMes.
-std::array<AggMes, 12> agregadosMensais(const QList<Cliente> &clientes, const QString &filtro, int ano);
-/// Every client's year to date over months 1..@p n, in list order, each equal to _aggYtdCliente.
-QList<AggMes> ytdPorCliente(const QList<Cliente> &clientes, int ano, int n);
-
 DashboardCarteira _walletAgg(const QList<Cliente> &clientes, const QString &filtro, int ano);
 DashboardCompletude completude(const QList<Cliente> &clientes, int ano);
 

@@ -62,11 +62,12 @@ double pctOf(double part, double receita)
     return receita == 0 ? 0.0 : part / receita * 100;
 }
 
-// Month i's operating cash as the burn sees it: the year's own staff list, no joining test.
-double caixaOperacionalMes(Cliente &c, int ano, int i)
+// Month i's operating cash as the burn sees it: the year's own staff list (@p pessoalMesCalc,
+// its _pessoalMesCalc of month i), no joining test.
+double caixaOperacionalMes(Cliente &c, int ano, int i, double pessoalMesCalc)
 {
     const QList<PressupostoItem> &l = _pressupostosMes(c, ano, i);
-    return _recebimentosMes(l) - _pagamentosMes(l) - _pessoalMesCalc(c, ano, i);
+    return _recebimentosMes(l) - _pagamentosMes(l) - pessoalMesCalc;
 }
 
 double variacao(double atual, double anterior)
@@ -107,27 +108,46 @@ void semRepetidos(QStringList &l)
 
 } // namespace
 
-DiagnosticoFiguras calcularFiguras(Cliente &c, int ano, int mes)
+namespace {
+
+// What the figures of one reference month read from the client.
+struct Entradas
 {
+    SomasTipo mes;            // the reference month's lines
+    SomasTipo ytd;            // months 1..mes
+    double pessoalYtd = 0;    // _pessoalYTD
+    double pessoalMes = 0;    // _pessoalMesCalc of the month
+    double somaCaixaOp = 0;   // Σ caixaOperacionalMes over months max(mes − 2, 1)..mes
+    int nCaixaOp = 0;
+    int fte = 0;
+    bool comAnterior = false; // the previous year is among the client's years
+    SomasTipo ytdAnterior;    // months 1..mes of the previous year
+    double pessoalYtdAnterior = 0;
+};
+
+// The figures from their inputs. The terms are combined as the definitions state them; both
+// ways of reading the inputs below give the same values to the last bit.
+DiagnosticoFiguras figurasDe(int ano, int mes, const Entradas &e)
+{
+    using T = PressupostoTipo;
     DiagnosticoFiguras f;
     f.ano = ano;
     f.mes = mes;
+    const SomasTipo &l = e.ytd;
+    const SomasTipo &lm = e.mes;
 
-    const QList<PressupostoItem> lm = _pressupostosMes(c, ano, mes);
-    const QList<PressupostoItem> l = _pressupostosYTD(c, ano, mes);
-
-    f.receitaYtd = _receitasMes(l);
-    f.receitaMes = _receitasMes(lm);
-    f.cmvYtd = _sumTipo(l, PressupostoTipo::mercadorias);
-    f.fseYtd = _sumTipo(l, PressupostoTipo::fse);
-    f.depYtd = _sumTipo(l, PressupostoTipo::depreciacao);
-    f.ogYtd = _sumTipo(l, PressupostoTipo::outroGasto);
-    f.cmvMes = _sumTipo(lm, PressupostoTipo::mercadorias);
-    f.fseMes = _sumTipo(lm, PressupostoTipo::fse);
-    f.depMes = _sumTipo(lm, PressupostoTipo::depreciacao);
-    f.ogMes = _sumTipo(lm, PressupostoTipo::outroGasto);
-    f.pessoalYtd = _pessoalYTD(c, ano, mes);
-    f.pessoalMes = _pessoalMesCalc(c, ano, mes);
+    f.receitaYtd = l.receita();
+    f.receitaMes = lm.receita();
+    f.cmvYtd = l[T::mercadorias];
+    f.fseYtd = l[T::fse];
+    f.depYtd = l[T::depreciacao];
+    f.ogYtd = l[T::outroGasto];
+    f.cmvMes = lm[T::mercadorias];
+    f.fseMes = lm[T::fse];
+    f.depMes = lm[T::depreciacao];
+    f.ogMes = lm[T::outroGasto];
+    f.pessoalYtd = e.pessoalYtd;
+    f.pessoalMes = e.pessoalMes;
 
     const double r = f.receitaYtd;
     f.ebitdaYtd = r - (f.fseYtd + f.cmvYtd + f.ogYtd + f.pessoalYtd);
@@ -139,49 +159,143 @@ DiagnosticoFiguras calcularFiguras(Cliente &c, int ano, int mes)
     f.margemLucroPct = pctOf(f.lucroYtd, r);
     f.pesoPessoalPct = pctOf(f.pessoalYtd, r);
 
-    const double recebimentos = _recebimentosMes(l);
-    f.cashflowOpYtd = recebimentos - _pagamentosMes(l) - f.pessoalYtd;
-    f.cashflowOpMes = _recebimentosMes(lm) - _pagamentosMes(lm) - f.pessoalMes;
+    const double recebimentos = l.recebimentos();
+    f.cashflowOpYtd = recebimentos - l.pagamentos() - f.pessoalYtd;
+    f.cashflowOpMes = lm.recebimentos() - lm.pagamentos() - f.pessoalMes;
 
     f.contasReceber = std::max(0.0, r - recebimentos);
     f.receitaMediaMensal = mes > 0 ? r / mes : 0.0;
     if (f.receitaMediaMensal > 0)
         f.dso = f.contasReceber / f.receitaMediaMensal * 30;
-    f.contasPagar = std::max(0.0, _sumTipo(l, PressupostoTipo::dividaFornecedores)
-                                      - _sumTipo(l, PressupostoTipo::pagamentoFornecedores));
-    f.ativosFinanceiros = _sumTipo(lm, PressupostoTipo::ativoFinanceiro);
-    f.caixa = _cashAtEnd(c, ano, mes);
+    f.contasPagar = std::max(0.0, l[T::dividaFornecedores] - l[T::pagamentoFornecedores]);
+    f.ativosFinanceiros = lm[T::ativoFinanceiro];
+    f.caixa = mes < 1 ? 0.0 : caixaDeSomas(l, f.pessoalYtd); // _cashAtEnd
     if (f.contasPagar > 0)
         f.liquidezCorrente = (f.contasReceber + f.caixa + f.ativosFinanceiros) / f.contasPagar;
 
-    const int inicio = std::max(mes - 2, 1);
-    double soma = 0;
-    int n = 0;
-    for (int i = inicio; i <= mes; ++i, ++n)
-        soma += caixaOperacionalMes(c, ano, i);
-    f.burn = n > 0 ? soma / n : 0.0;
+    f.burn = e.nCaixaOp > 0 ? e.somaCaixaOp / e.nCaixaOp : 0.0;
     if (f.burn < 0)
         f.runway = f.caixa / (-f.burn);
 
-    f.fte = _numFteAno(c, ano);
+    f.fte = e.fte;
     if (f.fte >= 1) {
         f.receitaPorFte = r / f.fte;
         f.ebitdaPorFte = f.ebitdaYtd / f.fte;
         f.lucroPorFte = f.lucroYtd / f.fte;
     }
 
-    if (c.anos.contains(ano - 1)) {
-        const QList<PressupostoItem> lp = _pressupostosYTD(c, ano - 1, mes);
-        const double rp = _receitasMes(lp);
-        const double ebitdaP = rp
-            - (_sumTipo(lp, PressupostoTipo::mercadorias) + _sumTipo(lp, PressupostoTipo::fse)
-               + _sumTipo(lp, PressupostoTipo::outroGasto) + _pessoalYTD(c, ano - 1, mes));
-        const double ocfP = _cashflowOperacionalYTD(c, ano - 1, mes);
+    if (e.comAnterior) {
+        const SomasTipo &lp = e.ytdAnterior;
+        const double rp = lp.receita();
+        const double ebitdaP = rp - (lp[T::mercadorias] + lp[T::fse] + lp[T::outroGasto] + e.pessoalYtdAnterior);
+        const double ocfP = lp.recebimentos() - lp.pagamentos() - e.pessoalYtdAnterior; // _cashflowOperacionalYTD
         f.yoyReceitaPct = variacao(r, rp);
         f.yoyEbitdaPct = variacao(f.ebitdaYtd, ebitdaP);
         f.yoyCashflowPct = variacao(f.cashflowOpYtd, ocfP);
     }
     return f;
+}
+
+// The inputs of one reference month through the shared operations. The month is read first,
+// so a missing one is created before months 1..mes, as viewing the page always has.
+Entradas entradasDoMes(Cliente &c, int ano, int mes)
+{
+    Entradas e;
+    e.mes = somasTipo(_pressupostosMes(c, ano, mes));
+    e.ytd = _somasYTD(c, ano, mes);
+    e.pessoalYtd = _pessoalYTD(c, ano, mes);
+    // The year's own staff list costed once for the month and the burn's months.
+    const bool calendario = mes >= 1 && mes <= 12;
+    const std::array<double, 12> lista = calendario ? _pessoalMesCalcAno(c, ano) : std::array<double, 12>{};
+    const auto pessoalLista = [&](int i) {
+        return calendario ? lista[static_cast<size_t>(i - 1)] : _pessoalMesCalc(c, ano, i);
+    };
+    e.pessoalMes = pessoalLista(mes);
+    for (int i = std::max(mes - 2, 1); i <= mes; ++i, ++e.nCaixaOp)
+        e.somaCaixaOp += caixaOperacionalMes(c, ano, i, pessoalLista(i));
+    e.fte = _numFteAno(c, ano);
+    e.comAnterior = c.anos.contains(ano - 1);
+    if (e.comAnterior) {
+        e.ytdAnterior = _somasYTD(c, ano - 1, mes);
+        e.pessoalYtdAnterior = _pessoalYTD(c, ano - 1, mes);
+    }
+    return e;
+}
+
+// The inputs of every reference month 1..ate (at most 12) of a year, read in one pass: month
+// sums once, year-to-date sums and staff costs as running totals. A running total after month
+// m has added exactly what the month-by-month operations add, in the same order, so each
+// month's inputs equal entradasDoMes(c, ano, m). The same empty entries are created.
+std::array<Entradas, 12> entradasDoAno(Cliente &c, int ano, int ate)
+{
+    std::array<Entradas, 12> out{};
+    const auto idx = [](int m) { return static_cast<size_t>(m - 1); };
+
+    PressupostosMeses &meses = c.pressupostosPorAnoMes[ano];
+    std::array<SomasTipo, 12> doMes{};
+    SomasTipo ytd;
+    for (int m = 1; m <= ate; ++m) {
+        const QList<PressupostoItem> &l = meses[m];
+        doMes[idx(m)] = somasTipo(l);
+        ytd.adicionar(l);
+        out[idx(m)].mes = doMes[idx(m)];
+        out[idx(m)].ytd = ytd;
+    }
+
+    const std::array<double, 12> mensal = _pessoalMensalAno(c, ano);
+    const std::array<double, 12> lista = _pessoalMesCalcAno(c, ano);
+    std::array<double, 12> caixaOp{};
+    double pessoalYtd = 0;
+    for (int m = 1; m <= ate; ++m) {
+        pessoalYtd += mensal[idx(m)];
+        out[idx(m)].pessoalYtd = pessoalYtd;
+        out[idx(m)].pessoalMes = lista[idx(m)];
+        caixaOp[idx(m)] = doMes[idx(m)].recebimentos() - doMes[idx(m)].pagamentos() - lista[idx(m)];
+    }
+
+    const int fte = _numFteAno(c, ano);
+    const bool comAnterior = c.anos.contains(ano - 1);
+    for (int m = 1; m <= ate; ++m) {
+        Entradas &e = out[idx(m)];
+        for (int i = std::max(m - 2, 1); i <= m; ++i, ++e.nCaixaOp)
+            e.somaCaixaOp += caixaOp[idx(i)];
+        e.fte = fte;
+        e.comAnterior = comAnterior;
+    }
+
+    if (comAnterior && ate >= 1) {
+        PressupostosMeses &anteriores = c.pressupostosPorAnoMes[ano - 1];
+        const std::array<double, 12> mensalAnterior = _pessoalMensalAno(c, ano - 1);
+        SomasTipo ytdAnterior;
+        double pessoalAnterior = 0;
+        for (int m = 1; m <= ate; ++m) {
+            ytdAnterior.adicionar(anteriores[m]);
+            pessoalAnterior += mensalAnterior[idx(m)];
+            out[idx(m)].ytdAnterior = ytdAnterior;
+            out[idx(m)].pessoalYtdAnterior = pessoalAnterior;
+        }
+    }
+    return out;
+}
+
+DiagnosticoMesScore linhaScore(const DiagnosticoFiguras &f, int i)
+{
+    DiagnosticoMesScore row;
+    row.mes = i;
+    row.score = _score(f.dso, f.liquidezCorrente, f.runway, f.margemEbitdaPct, f.pesoPessoalPct);
+    row.semaforo = semaforoGlobal(row.score);
+    row.receitaYtd = f.receitaYtd;
+    row.ebitdaYtd = f.ebitdaYtd;
+    row.lucroYtd = f.lucroYtd;
+    row.caixa = f.caixa;
+    return row;
+}
+
+} // namespace
+
+DiagnosticoFiguras calcularFiguras(Cliente &c, int ano, int mes)
+{
+    return figurasDe(ano, mes, entradasDoMes(c, ano, mes));
 }
 
 int _score(std::optional<double> dso, std::optional<double> liquidez, std::optional<double> runway,
@@ -416,23 +530,24 @@ Diagnostico calcular(Cliente &cliente, int ano, int mes, DiagnosticoTipoNegocio 
 
 DiagnosticoMesScore _calcMesScore(Cliente &cliente, int ano, int i)
 {
-    const DiagnosticoFiguras f = calcularFiguras(cliente, ano, i);
-    DiagnosticoMesScore row;
-    row.mes = i;
-    row.score = _score(f.dso, f.liquidezCorrente, f.runway, f.margemEbitdaPct, f.pesoPessoalPct);
-    row.semaforo = semaforoGlobal(row.score);
-    row.receitaYtd = f.receitaYtd;
-    row.ebitdaYtd = f.ebitdaYtd;
-    row.lucroYtd = f.lucroYtd;
-    row.caixa = f.caixa;
-    return row;
+    return linhaScore(calcularFiguras(cliente, ano, i), i);
 }
 
 QList<DiagnosticoMesScore> tabelaMeses(Cliente &cliente, int ano, int mes)
 {
     QList<DiagnosticoMesScore> rows;
+    if (mes > 12) { // not calendar months: row by row through the general path
+        for (int i = 1; i <= mes; ++i)
+            rows << _calcMesScore(cliente, ano, i);
+        return rows;
+    }
+    if (mes < 1)
+        return rows;
+    // Row i equals _calcMesScore(cliente, ano, i); the year is read once for all rows.
+    const std::array<Entradas, 12> entradas = entradasDoAno(cliente, ano, mes);
+    rows.reserve(mes);
     for (int i = 1; i <= mes; ++i)
-        rows << _calcMesScore(cliente, ano, i);
+        rows << linhaScore(figurasDe(ano, i, entradas[static_cast<size_t>(i - 1)]), i);
     return rows;
 }
 

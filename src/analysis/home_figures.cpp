@@ -4,6 +4,7 @@
 #include "common/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -63,23 +64,29 @@ bool temLinhasAlgum(const Cliente &c, int ano)
                        [](const auto &e) { return temLinhasNoAno(e.second); });
 }
 
-struct Mes
+// Staff-attributed revenue and staff cost of every month of a year, over every client's list
+// of that year (no joining test). Each member's year is read in one go; the month sums add the
+// members in the same order as a month-by-month walk would.
+struct Ano
 {
-    double receita = 0;
-    double custo = 0;
+    std::array<double, 12> receita{};
+    std::array<double, 12> custo{};
 };
 
-Mes figurasMes(const QList<Cliente> &clientes, YearMonth ym)
+Ano figurasAno(const QList<Cliente> &clientes, int ano)
 {
-    Mes r;
+    Ano r;
     for (const Cliente &c : clientes) {
-        const QList<Funcionario> *l = c.pessoalPorAno.value(ym.year);
+        const QList<Funcionario> *l = c.pessoalPorAno.value(ano);
         if (!l)
             continue;
         for (const Funcionario &f : *l) {
-            r.receita += f.faturacao(ym);
-            r.custo += f.remuneracaoBrutaMensal(ym) + f.impostosEmpresaMensal(ym) + f.seguroTrabalhoMensal(ym)
-                + f.totalFixosMensais(ym);
+            const std::array<double, 12> fat = f.faturacaoDoAno(ano);
+            const std::array<double, 12> custo = f.custosTotaisDoAno(ano);
+            for (size_t i = 0; i < 12; ++i) {
+                r.receita[i] += fat[i];
+                r.custo[i] += custo[i];
+            }
         }
     }
     return r;
@@ -126,10 +133,10 @@ HomeFigures homeFigures(const QList<Cliente> &clientes, const QDateTime &now, Ap
     h.data = u"%1-%2-%3"_s.arg(hoje.year()).arg(pad2(hoje.month()), pad2(hoje.day()));
     h.hora = u"%1:%2:%3"_s.arg(pad2(agora.hour()), pad2(agora.minute()), pad2(agora.second()));
 
-    const Mes m = figurasMes(clientes, {h.ano, h.mes});
-    h.receitaMes = m.receita;
-    h.custoMes = m.custo;
-    h.resultadoMes = m.receita - m.custo;
+    const Ano porMes = figurasAno(clientes, h.ano);
+    h.receitaMes = porMes.receita[static_cast<size_t>(h.mes - 1)];
+    h.custoMes = porMes.custo[static_cast<size_t>(h.mes - 1)];
+    h.resultadoMes = h.receitaMes - h.custoMes;
 
     int funcionarios = 0;
     int linhas = 0;
@@ -200,10 +207,9 @@ HomeFigures homeFigures(const QList<Cliente> &clientes, const QDateTime &now, Ap
 
     h.tendenciaCartao = {_t(lang, u"Tendência (resultado)"_s, u"Trend (result)"_s),
                          _t(lang, u"Ano"_s, u"Year"_s) + u' ' + ano};
-    for (int mes = 1; mes <= 12; ++mes) {
-        const Mes x = figurasMes(clientes, {h.ano, mes});
-        h.tendencia.append(x.receita - x.custo);
-    }
+    h.tendencia.reserve(12);
+    for (size_t i = 0; i < 12; ++i)
+        h.tendencia.append(porMes.receita[i] - porMes.custo[i]);
     h.tendenciaIntervalo = _t(lang, u"Intervalo"_s, u"Range"_s);
     h.tendenciaInicio = u"Jan"_s;
     h.tendenciaFim = _t(lang, u"Dez"_s, u"Dec"_s);

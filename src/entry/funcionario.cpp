@@ -132,6 +132,41 @@ V valueOr(const OrderedMap<YearMonth, V> &m, YearMonth ym, V fallback)
     return v ? *v : fallback;
 }
 
+// The entries of a per-month map that fall in months 1..12 of @p ano, by month.
+template <typename V>
+std::array<const V *, 12> entradasDoAno(const OrderedMap<YearMonth, V> &m, int ano)
+{
+    std::array<const V *, 12> out{};
+    for (const auto &[ym, v] : m) {
+        if (ym.year == ano && ym.month >= 1 && ym.month <= 12) {
+            const V *&slot = out[static_cast<size_t>(ym.month - 1)];
+            if (!slot)
+                slot = &v;
+        }
+    }
+    return out;
+}
+
+// The one place of the cost formula. @p x is the month's override or the employee itself (both
+// carry the eleven fixed fields under the same names), so the base needs no copy. The terms are
+// added in the documented order; every per-month and per-year form goes through here, so they
+// agree to the last bit.
+template <typename Fixos>
+FuncionarioCustoMes custoDe(const Fixos &x, double comissao, double premio)
+{
+    FuncionarioCustoMes c;
+    const double duodecimo = x.precoBase / 12; // holiday and Christmas twelfths alike
+    c.remuneracaoBruta = x.precoBase + comissao + premio + x.subsidioRefeicaoMensal + duodecimo + duodecimo;
+    c.impostosEmpresa = c.remuneracaoBruta * kTaxaEncargosEmpresa;
+    c.seguroTrabalho = c.remuneracaoBruta * kTaxaSeguroTrabalho;
+    const double veiculo = x.temVeiculoEmpresa ? x.custoVeiculoEmpresaMensal : 0.0;
+    c.totalFixos = veiculo
+        + (x.combustivelMensal + x.portagensMensal + x.seguroAutomovelMensal + x.seguroVidaMensal
+           + x.formacaoMensal + x.medicinaTrabalhoMensal + x.outrosMensal);
+    c.total = c.remuneracaoBruta + c.impostosEmpresa + c.seguroTrabalho + c.totalFixos;
+    return c;
+}
+
 } // namespace
 
 Json FuncionarioFixosMensais::toJson() const
@@ -199,42 +234,63 @@ int Funcionario::projetos(YearMonth ym) const { return valueOr(projetosPorMes, y
 double Funcionario::duodecimoFerias(YearMonth ym) const { return fixosParaMes(ym).precoBase / 12; }
 double Funcionario::duodecimoNatal(YearMonth ym) const { return fixosParaMes(ym).precoBase / 12; }
 
-double Funcionario::remuneracaoBrutaMensal(YearMonth ym) const
+FuncionarioCustoMes Funcionario::custoMes(YearMonth ym) const
 {
-    const FuncionarioFixosMensais f = fixosParaMes(ym);
-    return f.precoBase + comissao(ym) + premio(ym) + f.subsidioRefeicaoMensal + duodecimoFerias(ym)
-        + duodecimoNatal(ym);
+    const FuncionarioFixosMensais *o = fixosPorMes.value(ym);
+    const double c = comissao(ym);
+    const double p = premio(ym);
+    return o ? custoDe(*o, c, p) : custoDe(*this, c, p);
 }
 
-double Funcionario::impostosEmpresaMensal(YearMonth ym) const
+std::array<double, 12> Funcionario::custosTotaisDoAno(int ano) const
 {
-    return remuneracaoBrutaMensal(ym) * kTaxaEncargosEmpresa;
+    // A month with no entry in any of the three maps costs exactly the base month, computed
+    // once: same inputs, same result. Most employees have no per-month entries at all.
+    const double custoBase = custoDe(*this, 0.0, 0.0).total;
+    std::array<double, 12> out;
+    out.fill(custoBase);
+    if (fixosPorMes.isEmpty() && comissoesPorMes.isEmpty() && premiosPorMes.isEmpty())
+        return out;
+    const auto fixos = entradasDoAno(fixosPorMes, ano);
+    const auto comissoes = entradasDoAno(comissoesPorMes, ano);
+    const auto premios = entradasDoAno(premiosPorMes, ano);
+    for (size_t i = 0; i < 12; ++i) {
+        if (!fixos[i] && !comissoes[i] && !premios[i])
+            continue;
+        const double c = comissoes[i] ? *comissoes[i] : 0.0;
+        const double p = premios[i] ? *premios[i] : 0.0;
+        out[i] = (fixos[i] ? custoDe(*fixos[i], c, p) : custoDe(*this, c, p)).total;
+    }
+    return out;
 }
 
-double Funcionario::seguroTrabalhoMensal(YearMonth ym) const
+std::array<double, 12> Funcionario::faturacaoDoAno(int ano) const
 {
-    return remuneracaoBrutaMensal(ym) * kTaxaSeguroTrabalho;
+    std::array<double, 12> out{};
+    if (faturacaoAtribuidaPorMes.isEmpty())
+        return out;
+    const auto fat = entradasDoAno(faturacaoAtribuidaPorMes, ano);
+    for (size_t i = 0; i < 12; ++i)
+        out[i] = fat[i] ? *fat[i] : 0.0;
+    return out;
 }
 
-double Funcionario::totalFixosMensais(YearMonth ym) const
-{
-    const FuncionarioFixosMensais f = fixosParaMes(ym);
-    const double veiculo = f.temVeiculoEmpresa ? f.custoVeiculoEmpresaMensal : 0.0;
-    return veiculo
-        + (f.combustivelMensal + f.portagensMensal + f.seguroAutomovelMensal + f.seguroVidaMensal
-           + f.formacaoMensal + f.medicinaTrabalhoMensal + f.outrosMensal);
-}
-
-double Funcionario::custoTotalMensal(YearMonth ym) const
-{
-    return remuneracaoBrutaMensal(ym) + impostosEmpresaMensal(ym) + seguroTrabalhoMensal(ym)
-        + totalFixosMensais(ym);
-}
+double Funcionario::remuneracaoBrutaMensal(YearMonth ym) const { return custoMes(ym).remuneracaoBruta; }
+double Funcionario::impostosEmpresaMensal(YearMonth ym) const { return custoMes(ym).impostosEmpresa; }
+double Funcionario::seguroTrabalhoMensal(YearMonth ym) const { return custoMes(ym).seguroTrabalho; }
+double Funcionario::totalFixosMensais(YearMonth ym) const { return custoMes(ym).totalFixos; }
+double Funcionario::custoTotalMensal(YearMonth ym) const { return custoMes(ym).total; }
 
 double Funcionario::custoTotalAnualAte(YearMonth ym) const
 {
     double total = 0;
-    for (int m = 1; m <= ym.month; ++m)
+    const int ate = std::min(ym.month, 12);
+    if (ate >= 1) {
+        const auto custos = custosTotaisDoAno(ym.year);
+        for (int m = 1; m <= ate; ++m)
+            total += custos[static_cast<size_t>(m - 1)];
+    }
+    for (int m = 13; m <= ym.month; ++m) // not a calendar month, but the sum has always run that far
         total += custoTotalMensal({ym.year, m});
     return total;
 }
@@ -242,7 +298,13 @@ double Funcionario::custoTotalAnualAte(YearMonth ym) const
 double Funcionario::faturacaoAte(YearMonth ym) const
 {
     double total = 0;
-    for (int m = 1; m <= ym.month; ++m)
+    const int ate = std::min(ym.month, 12);
+    if (ate >= 1) {
+        const auto fat = faturacaoDoAno(ym.year);
+        for (int m = 1; m <= ate; ++m)
+            total += fat[static_cast<size_t>(m - 1)];
+    }
+    for (int m = 13; m <= ym.month; ++m)
         total += faturacao({ym.year, m});
     return total;
 }

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace lumedra {
@@ -43,6 +44,16 @@ struct FuncionarioFixosMensais
     static std::optional<FuncionarioFixosMensais> fromJson(const Json &map, QString *error = nullptr);
 
     friend bool operator==(const FuncionarioFixosMensais &, const FuncionarioFixosMensais &) = default;
+};
+
+/// One month's cost of an employee, term by term; `total` is what custoTotalMensal returns.
+struct FuncionarioCustoMes
+{
+    double remuneracaoBruta = 0; ///< base + commission + bonus + meal allowance + the two twelfths
+    double impostosEmpresa = 0;  ///< gross × 0.2375
+    double seguroTrabalho = 0;   ///< gross × 0.01
+    double totalFixos = 0;       ///< vehicle (when it counts) + the other fixed costs
+    double total = 0;            ///< gross + charges + insurance + fixed costs
 };
 
 /**
@@ -106,6 +117,12 @@ struct Funcionario
     double totalFixosMensais(YearMonth ym) const;
     /// Gross + charges + insurance + fixed costs.
     double custoTotalMensal(YearMonth ym) const;
+    /// Every term of the month's cost, reading the month's override, commission and bonus once.
+    FuncionarioCustoMes custoMes(YearMonth ym) const;
+    /// custoTotalMensal of months 1..12 of @p ano (index 0 is January), in one walk of each map.
+    std::array<double, 12> custosTotaisDoAno(int ano) const;
+    /// faturacao of months 1..12 of @p ano (index 0 is January), in one walk of the map.
+    std::array<double, 12> faturacaoDoAno(int ano) const;
     /// Σ custoTotalMensal over months 1..ym.month of ym.year.
     double custoTotalAnualAte(YearMonth ym) const;
     /// Σ faturacao over months 1..ym.month of ym.year.

@@ -2,6 +2,7 @@
 #include "storage/backend_factory.h"
 
 #include "storage/local_backend.h"
+#include "storage/supabase_backend.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -18,12 +19,13 @@ QString defaultLocalDatabasePath()
 
 namespace {
 
-std::unique_ptr<Backend> createHostedBackend(const BackendSetup &)
+std::unique_ptr<Backend> createHostedBackend(const BackendSetup &setup)
 {
-    // The hosted client plugs in here.
-    throw BackendError(0, u"not_built"_s,
-                       u"This build has no client for the hosted back end; clear the hosted URL "
-                       "to use the local store."_s);
+    SupabaseBackend::Options options;
+    options.url = setup.config.hostedUrl.trimmed();
+    options.anonKey = setup.config.hostedAnonKey.trimmed();
+    options.sessionStore = setup.sessionStore;
+    return std::make_unique<SupabaseBackend>(std::move(options));
 }
 
 } // namespace

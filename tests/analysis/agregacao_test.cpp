@@ -3,6 +3,8 @@
 
 #include "test_data.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 using namespace lumedra;
@@ -259,4 +261,226 @@ TEST(Agregacao, DashboardAggregates)
     EXPECT_FALSE(clientes[0].pressupostosPorAnoMes.value(2026)->contains(5)); // nothing created
     EXPECT_EQ(_anosDisponiveis(clientes), (QList<int>{2024, 2025, 2026}));
     EXPECT_TRUE(_anosDisponiveis({}).isEmpty());
+}
+
+// ---- The fast forms against the definitions, to the last bit ------------------------------
+//
+// The shared operations avoid copies and cost each member's year in one go; they must still add
+// the same terms in the same order as the definitions. The references below are the
+// definitions written out literally; the values mix magnitudes so that any change in the order
+// of the additions changes the rounding.
+
+namespace {
+
+QList<Funcionario> refAllFuncionarios(const Cliente &c)
+{
+    QList<Funcionario> out;
+    QSet<QString> seen;
+    for (const auto &[year, lista] : c.pessoalPorAno) {
+        for (const Funcionario &f : lista) {
+            if (!seen.contains(f.id)) {
+                seen.insert(f.id);
+                out.append(f);
+            }
+        }
+    }
+    return out;
+}
+
+double refPessoalMensal(const Cliente &c, YearMonth ym)
+{
+    double total = 0;
+    for (const Funcionario &f : refAllFuncionarios(c)) {
+        if (_entrouAte(f, ym))
+            total += f.custoTotalMensal(ym);
+    }
+    return total;
+}
+
+double refPessoalYTD(const Cliente &c, int year, int n)
+{
+    double total = 0;
+    for (int m = 1; m <= n; ++m)
+        total += refPessoalMensal(c, {year, m});
+    return total;
+}
+
+double refCashAtEnd(Cliente &c, int year, int n)
+{
+    if (n < 1)
+        return 0;
+    const QList<PressupostoItem> l = _pressupostosYTD(c, year, n);
+    return _sumTipo(l, T::recebimentoClientes) + _sumTipo(l, T::recebimentoOutros)
+        - (_sumTipo(l, T::pagamentoFornecedores) + _sumTipo(l, T::pagamentoOutros)) - _sumTipo(l, T::ativo)
+        + _sumTipo(l, T::financiamentoEntrada) - _sumTipo(l, T::financiamentoSaida) - refPessoalYTD(c, year, n);
+}
+
+AggMes refAggLinhas(const QList<PressupostoItem> &l)
+{
+    AggMes a;
+    a.receita = _sumTipo(l, T::receita);
+    a.outrosProveitos = _sumTipo(l, T::outroProveito);
+    a.cmvmc = _sumTipo(l, T::mercadorias);
+    a.fse = _sumTipo(l, T::fse);
+    a.depreciacao = _sumTipo(l, T::depreciacao);
+    a.outrosGastos = _sumTipo(l, T::outroGasto);
+    a.caixa = _sumTipo(l, T::recebimentoClientes) + _sumTipo(l, T::recebimentoOutros)
+        + _sumTipo(l, T::financiamentoEntrada) + _sumTipo(l, T::dividaFornecedores)
+        - (_sumTipo(l, T::pagamentoFornecedores) + _sumTipo(l, T::pagamentoOutros)
+           + _sumTipo(l, T::financiamentoSaida) + _sumTipo(l, T::ativo) + _sumTipo(l, T::ativoFinanceiro));
+    return a;
+}
+
+AggMes refAggMes(const QList<const Cliente *> &sel, int year, int month)
+{
+    AggMes a = refAggLinhas(_itensMes(sel, year, month));
+    for (const Funcionario &f : _pessoalSelecionado(sel, year))
+        a.pessoal += f.custoTotalMensal({year, month});
+    return a;
+}
+
+AggMes refAggYtdCliente(const Cliente &c, int year, int n)
+{
+    AggMes a = refAggLinhas(_itensAteDoCliente(c, year, n));
+    if (const QList<Funcionario> *lista = c.pessoalPorAno.value(year)) {
+        for (int m = 1; m <= n; ++m) {
+            double mes = 0;
+            for (const Funcionario &f : *lista)
+                mes += f.custoTotalMensal({year, m});
+            a.pessoal += mes;
+        }
+    }
+    return a;
+}
+
+bool igual(const AggMes &a, const AggMes &b)
+{
+    return a.caixa == b.caixa && a.cmvmc == b.cmvmc && a.depreciacao == b.depreciacao && a.fse == b.fse
+        && a.outrosGastos == b.outrosGastos && a.outrosProveitos == b.outrosProveitos && a.pessoal == b.pessoal
+        && a.receita == b.receita;
+}
+
+Funcionario membroVariado(int k, int ano)
+{
+    Funcionario f = staff(u"f%1"_s.arg(k % 17), k % 3 ? ano - 1 : ano, 1 + (k * 5) % 12, 0.1 + 1e5 * (k % 4) + 37.7 * k);
+    f.subsidioRefeicaoMensal = 0.3 * k;
+    f.temVeiculoEmpresa = k % 2 == 0;
+    f.custoVeiculoEmpresaMensal = 1e-3 + k;
+    f.outrosMensal = 1e6 * (k % 5 == 0);
+    if (k % 3 == 0) {
+        FuncionarioFixosMensais o = f.fixosBase();
+        o.precoBase = 0.7 + 3e5;
+        o.temVeiculoEmpresa = !o.temVeiculoEmpresa;
+        f.fixosPorMes.insert({ano, 1 + k % 12}, o);
+        f.comissoesPorMes.insert({ano, 2 + k % 10}, 0.1 * k + 1e7);
+        f.premiosPorMes.insert({ano, 12}, 0.2);
+    }
+    return f;
+}
+
+// Clients of increasing size: a couple of staff, a few dozen, and enough for a hash set; staff
+// in two years with repeated ids; lines of every kind with a missing month now and then.
+QList<Cliente> carteiraVariada()
+{
+    QList<Cliente> cs;
+    for (int i = 0; i < 4; ++i) {
+        Cliente c;
+        c.id = u"c%1"_s.arg(i);
+        c.anos = {2025, 2026};
+        const int staffPorAno = i == 0 ? 2 : i == 1 ? 30 : i == 2 ? 45 : 80;
+        for (int ano : {2025, 2026}) {
+            for (int k = 0; k < staffPorAno; ++k)
+                c.pessoalPorAno[ano].append(membroVariado(k + (ano - 2025) * 7, ano));
+            for (int m = 1; m <= 12; ++m) {
+                if ((m + i) % 5 == 0)
+                    continue;
+                for (int j = 0; j < 2 * kNumPressupostoTipos; ++j)
+                    line(c, ano, m, allPressupostoTipos()[static_cast<size_t>((j + i + m) % kNumPressupostoTipos)],
+                         j % 3 == 0 ? 1e15 + 0.5 * j : 0.1 * (j + 1) + m);
+            }
+        }
+        cs << c;
+    }
+    return cs;
+}
+
+} // namespace
+
+TEST(AgregacaoExata, StaffCostsEqualTheDefinitions)
+{
+    const QList<Cliente> cs = carteiraVariada();
+    for (const Cliente &c : cs) {
+        const QList<const Funcionario *> refs = _allFuncionariosRefs(c);
+        const QList<Funcionario> copias = _allFuncionarios(c);
+        const QList<Funcionario> esperado = refAllFuncionarios(c);
+        ASSERT_EQ(refs.size(), esperado.size()) << c.id.toStdString();
+        ASSERT_EQ(copias.size(), esperado.size());
+        for (qsizetype i = 0; i < refs.size(); ++i) {
+            EXPECT_EQ(refs[i]->id, esperado[i].id);
+            EXPECT_EQ(refs[i]->precoBase, esperado[i].precoBase); // the first record of the id
+            EXPECT_EQ(copias[i].precoBase, esperado[i].precoBase);
+        }
+        for (int ano : {2025, 2026, 2027}) {
+            const auto mensal = _pessoalMensalAno(c, ano);
+            const auto lista = _pessoalMesCalcAno(c, ano);
+            for (int m = 1; m <= 12; ++m) {
+                EXPECT_EQ(_pessoalMensal(c, {ano, m}), refPessoalMensal(c, {ano, m})) << ano << '-' << m;
+                EXPECT_EQ(mensal[static_cast<size_t>(m - 1)], refPessoalMensal(c, {ano, m}));
+                EXPECT_EQ(lista[static_cast<size_t>(m - 1)], _pessoalMesCalc(c, ano, m));
+            }
+            for (int n : {-1, 0, 1, 6, 12, 14})
+                EXPECT_EQ(_pessoalYTD(c, ano, n), refPessoalYTD(c, ano, n)) << ano << " n=" << n;
+        }
+    }
+}
+
+TEST(AgregacaoExata, LineSumsAndCashEqualTheDefinitionsAndCreateTheSameEntries)
+{
+    QList<Cliente> cs = carteiraVariada();
+    QList<Cliente> ref = cs;
+    for (qsizetype i = 0; i < cs.size(); ++i) {
+        for (int n : {0, 1, 5, 12}) {
+            // 2024 is missing: both forms create it with the same months.
+            for (int ano : {2026, 2024}) {
+                EXPECT_EQ(_cashAtEnd(cs[i], ano, n), refCashAtEnd(ref[i], ano, n)) << ano << " n=" << n;
+                const QList<PressupostoItem> l = _pressupostosYTD(ref[i], ano, n);
+                EXPECT_EQ(_cashflowOperacionalYTD(cs[i], ano, n),
+                          _recebimentosMes(l) - _pagamentosMes(l) - refPessoalYTD(ref[i], ano, n));
+                const SomasTipo s = _somasYTD(cs[i], ano, n);
+                for (PressupostoTipo t : allPressupostoTipos())
+                    EXPECT_EQ(s[t], _sumTipo(l, t));
+            }
+        }
+        EXPECT_EQ(cs[i].pressupostosPorAnoMes.keysAs<QList<int>>(), ref[i].pressupostosPorAnoMes.keysAs<QList<int>>());
+        for (const auto &[ano, meses] : ref[i].pressupostosPorAnoMes)
+            EXPECT_EQ(cs[i].pressupostosPorAnoMes.value(ano)->keysAs<QList<int>>(), meses.keysAs<QList<int>>()) << ano;
+    }
+}
+
+TEST(AgregacaoExata, DashboardAggregatesEqualTheDefinitions)
+{
+    const QList<Cliente> cs = carteiraVariada();
+    for (const QString &filtro : {u"__ALL__"_s, u"c2"_s}) {
+        const auto sel = _clientesSelecionados(cs, filtro);
+        AggMes ytd;
+        for (int m = 0; m <= 13; ++m) {
+            EXPECT_TRUE(igual(_aggMes(sel, 2026, m), refAggMes(sel, 2026, m))) << m;
+            if (m >= 1)
+                ytd += refAggMes(sel, 2026, m);
+            EXPECT_TRUE(igual(_aggYtd(sel, 2026, m), ytd)) << m;
+        }
+        // The dashboard's single walk: the filter's months and every client's year to date.
+        for (int n : {0, 6, 12, 13}) {
+            const AggAno ano = _aggAno(cs, filtro, 2026, n);
+            for (int m = 1; m <= 12; ++m)
+                EXPECT_TRUE(igual(ano.meses[static_cast<size_t>(m - 1)], refAggMes(sel, 2026, m))) << m;
+            ASSERT_EQ(ano.ytdPorCliente.size(), cs.size());
+            for (qsizetype i = 0; i < cs.size(); ++i)
+                EXPECT_TRUE(igual(ano.ytdPorCliente[i], refAggYtdCliente(cs[i], 2026, n))) << n;
+        }
+    }
+    for (const Cliente &c : cs) {
+        for (int n : {-1, 0, 1, 7, 12, 13})
+            EXPECT_TRUE(igual(_aggYtdCliente(c, 2026, n), refAggYtdCliente(c, 2026, n))) << n;
+    }
 }

@@ -71,28 +71,45 @@ QList<Cliente> carteira()
 
 } // namespace
 
-TEST(DashboardFast, StaffCostsEqualTheRecordsFormulaToTheLastBit)
+TEST(DashboardFast, YearWalkEqualsTheMonthAndClientAggregates)
 {
-    const Funcionario f = complexo(u"x"_s, 2026);
-    const auto custos = dashboard::custosMensais(f, 2026);
-    for (int m = 1; m <= 12; ++m)
-        EXPECT_EQ(custos[static_cast<size_t>(m - 1)], f.custoTotalMensal({2026, m})) << m;
-}
-
-TEST(DashboardFast, MonthRecordsAndClientYearToDateEqualTheSharedAggregates)
-{
+    // The page reads every figure from one walk; it must give what the one-month and
+    // one-client aggregates give, for every filter and every ranking month.
     const QList<Cliente> cs = carteira();
     for (const QString &filtro : {kAll, u"c1"_s, u"nobody"_s}) {
         const auto sel = _clientesSelecionados(cs, filtro);
-        const auto meses = dashboard::agregadosMensais(cs, filtro, 2026);
-        for (int m = 1; m <= 12; ++m)
-            EXPECT_TRUE(mesmo(meses[static_cast<size_t>(m - 1)], _aggMes(sel, 2026, m))) << m;
+        for (int n : {0, 1, 5, 7, 12}) {
+            const AggAno ano = _aggAno(cs, filtro, 2026, n);
+            for (int m = 1; m <= 12; ++m)
+                EXPECT_TRUE(mesmo(ano.meses[static_cast<size_t>(m - 1)], _aggMes(sel, 2026, m))) << m;
+            ASSERT_EQ(ano.ytdPorCliente.size(), cs.size()); // every client, whatever the filter
+            for (qsizetype i = 0; i < cs.size(); ++i)
+                EXPECT_TRUE(mesmo(ano.ytdPorCliente[i], _aggYtdCliente(cs[i], 2026, n))) << n;
+        }
     }
-    for (int n : {1, 7, 12}) {
-        const auto ytd = dashboard::ytdPorCliente(cs, 2026, n);
-        for (qsizetype i = 0; i < cs.size(); ++i)
-            EXPECT_TRUE(mesmo(ytd[i], _aggYtdCliente(cs[i], 2026, n))) << n;
+}
+
+TEST(DashboardFast, PageFiguresComeFromTheSharedAggregates)
+{
+    const QList<Cliente> cs = carteira();
+    const auto sel = _clientesSelecionados(cs, u"c2"_s);
+    const DashboardFiguras d = dashboard::calcular(cs, {2026, 7, u"c2"_s, 1}, AppLang::pt, horaFixa());
+    EXPECT_TRUE(mesmo(d.mesAtual, _aggMes(sel, 2026, 7)));
+    ASSERT_TRUE(d.mesAnterior);
+    EXPECT_TRUE(mesmo(*d.mesAnterior, _aggMes(sel, 2026, 6)));
+    EXPECT_TRUE(mesmo(d.ytd, _aggYtd(sel, 2026, 7)));
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_EQ(d.series.caixaAcumulada[static_cast<size_t>(m - 1)], _aggYtd(sel, 2026, m).caixa) << m;
+    // The ranking ignores the filter: three clients, EBITDA of months 1..7.
+    ASSERT_EQ(d.top5.size(), 3);
+    for (const DashboardTopCliente &r : d.top5) {
+        const qsizetype i = r.nome.back().digitValue();
+        EXPECT_EQ(r.v, _aggYtdCliente(cs[i], 2026, 7).ebitda()) << r.nome.toStdString();
     }
+    const auto top = dashboard::_top5Clientes(cs, 2026, 7, 1);
+    ASSERT_EQ(top.size(), d.top5.size());
+    for (qsizetype i = 0; i < top.size(); ++i)
+        EXPECT_TRUE(top[i].nome == d.top5[i].nome && top[i].v == d.top5[i].v) << i;
 }
 
 TEST(Dashboard, Formats)

@@ -303,6 +303,52 @@ TEST(Diagnostico, MonthTableRecomputesEachMonth)
     }
 }
 
+TEST(Diagnostico, MonthTableEqualsTheRowByRowScoresAndLeavesTheSameEntries)
+{
+    // The table reads the year once; every row must still be what the month on its own gives,
+    // and viewing must leave the same empty month entries (previous year included).
+    const auto cliente = [](bool comAnterior) {
+        Cliente c = clienteScore40();
+        if (comAnterior)
+            c.anos = {2025, 2026};
+        c.pessoalPorAno[2025] = {membro1746(u"a"_s, 2024, 3), membro1746(u"z"_s, 2025, 9)};
+        Funcionario b = membro1746(u"b"_s, 2026, 6);
+        b.comissoesPorMes.insert({2026, 7}, 333.3);
+        FuncionarioFixosMensais o = b.fixosBase();
+        o.precoBase = 2000.01;
+        b.fixosPorMes.insert({2026, 8}, o);
+        c.pessoalPorAno[2026].append(b);
+        for (int m : {2, 3, 7, 11}) {
+            linha(c, 2026, m, T::receita, 10000.1 * m + 0.07);
+            linha(c, 2026, m, T::recebimentoClientes, 9000.3);
+            linha(c, 2026, m, T::pagamentoFornecedores, 12000.9 + m);
+            linha(c, 2025, m + 1, T::receita, 5000.5);
+        }
+        return c;
+    };
+    for (bool comAnterior : {false, true}) {
+        for (int n : {1, 4, 12}) {
+            Cliente tabela = cliente(comAnterior);
+            Cliente porLinha = cliente(comAnterior);
+            const auto rows = diagnostico::tabelaMeses(tabela, 2026, n);
+            ASSERT_EQ(rows.size(), n);
+            for (int i = 1; i <= n; ++i) {
+                const DiagnosticoMesScore r = diagnostico::_calcMesScore(porLinha, 2026, i);
+                const DiagnosticoMesScore &t = rows[i - 1];
+                EXPECT_TRUE(t.mes == r.mes && t.score == r.score && t.semaforo == r.semaforo
+                            && t.receitaYtd == r.receitaYtd && t.ebitdaYtd == r.ebitdaYtd
+                            && t.lucroYtd == r.lucroYtd && t.caixa == r.caixa)
+                    << "n=" << n << " row " << i;
+            }
+            EXPECT_EQ(tabela.pressupostosPorAnoMes.keysAs<QList<int>>(),
+                      porLinha.pressupostosPorAnoMes.keysAs<QList<int>>());
+            for (const auto &[ano, meses] : porLinha.pressupostosPorAnoMes)
+                EXPECT_EQ(tabela.pressupostosPorAnoMes.value(ano)->keysAs<QList<int>>(), meses.keysAs<QList<int>>())
+                    << ano;
+        }
+    }
+}
+
 TEST(Diagnostico, Formats)
 {
     EXPECT_EQ(diagnostico::moeda(-12.5), u"-12,50 €"_s);

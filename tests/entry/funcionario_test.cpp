@@ -281,3 +281,56 @@ TEST(FuncionarioJson, WrongTypesFailWithTheKeyNamed)
         EXPECT_TRUE(error.contains(QString::fromLatin1(c.keyInError))) << error.toStdString();
     }
 }
+
+TEST(Funcionario, YearAndTermFormsAgreeWithTheMonthlyFormulaToTheLastBit)
+{
+    Funcionario f = base1000();
+    f.precoBase = 1234.56;
+    f.subsidioRefeicaoMensal = 7.63 * 22;
+    f.temVeiculoEmpresa = true;
+    f.custoVeiculoEmpresaMensal = 333.33;
+    f.combustivelMensal = 120.1;
+    f.seguroVidaMensal = 9.99;
+    FuncionarioFixosMensais abril = f.fixosBase();
+    abril.precoBase = 1500.07;
+    abril.temVeiculoEmpresa = false;
+    abril.outrosMensal = 17.3;
+    f.fixosPorMes.insert({2026, 4}, abril);
+    // Entries of other years must not leak into 2026.
+    FuncionarioFixosMensais outroAno = f.fixosBase();
+    outroAno.precoBase = 99999;
+    f.fixosPorMes.insert({2025, 6}, outroAno);
+    f.comissoesPorMes.insert({2025, 2}, 5000);
+    f.comissoesPorMes.insert({2026, 2}, 250.25);
+    f.premiosPorMes.insert({2026, 12}, 999.99);
+    f.premiosPorMes.insert({2027, 12}, 7777);
+    f.faturacaoAtribuidaPorMes.insert({2026, 3}, 4200.5);
+    f.faturacaoAtribuidaPorMes.insert({2027, 3}, 1);
+
+    const auto custos = f.custosTotaisDoAno(2026);
+    const auto fat = f.faturacaoDoAno(2026);
+    for (int m = 1; m <= 12; ++m) {
+        const YearMonth ym{2026, m};
+        const FuncionarioCustoMes c = f.custoMes(ym);
+        EXPECT_EQ(custos[static_cast<size_t>(m - 1)], f.custoTotalMensal(ym)) << m;
+        EXPECT_EQ(c.total, f.custoTotalMensal(ym)) << m;
+        EXPECT_EQ(c.remuneracaoBruta, f.remuneracaoBrutaMensal(ym)) << m;
+        EXPECT_EQ(c.impostosEmpresa, f.impostosEmpresaMensal(ym)) << m;
+        EXPECT_EQ(c.seguroTrabalho, f.seguroTrabalhoMensal(ym)) << m;
+        EXPECT_EQ(c.totalFixos, f.totalFixosMensais(ym)) << m;
+        EXPECT_EQ(fat[static_cast<size_t>(m - 1)], f.faturacao(ym)) << m;
+    }
+    // The April override replaces every fixed component, the vehicle included.
+    EXPECT_NEAR(custos[3], (1500.07 * 14 / 12 + 7.63 * 22) * 1.2475 + 120.1 + 9.99 + 17.3, 1e-9);
+    EXPECT_NEAR(custos[1] - custos[0], 250.25 * 1.2475, 1e-9);
+    EXPECT_EQ(custos[5], custos[0]); // June 2025's override is not June 2026's
+    EXPECT_EQ(fat[2], 4200.5);
+    EXPECT_EQ(fat[0], 0.0);
+
+    double ate = 0;
+    for (size_t i = 0; i < 7; ++i)
+        ate += custos[i];
+    EXPECT_EQ(f.custoTotalAnualAte({2026, 7}), ate);
+    EXPECT_EQ(f.custoTotalAnualAte({2026, 0}), 0.0);
+    EXPECT_EQ(f.faturacaoAte({2026, 12}), 4200.5);
+}

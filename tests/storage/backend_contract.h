@@ -43,5 +43,7 @@ inline void PrintTo(const ContractTarget &target, std::ostream *os)
 
 /// The embedded store on a temporary file.
 ContractTarget localContractTarget();
+/// The hosted client against a stand-in server with a database of its own.
+ContractTarget hostedContractTarget();
 
 } // namespace lumedra::test

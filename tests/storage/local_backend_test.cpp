@@ -245,6 +245,16 @@ TEST_F(LocalBackendTest, ExpiredAccessTokensAreRefreshedWhileTheSessionLives)
     EXPECT_EQ(error.text(), u"JWT expired");
 }
 
+TEST_F(LocalBackendTest, RefreshTokensAreSingleUse)
+{
+    auto b = open();
+    signUp(*b);
+    const AuthSession first = await(b->signInWithPassword(u"  Ana@Example.pt "_s, u"segredo-ana"_s));
+    auto other = open();
+    await(other->setSession(first.refreshToken));
+    EXPECT_EQ(failureOf(open()->setSession(first.refreshToken)).code(), u"refresh_token_not_found");
+}
+
 TEST_F(LocalBackendTest, ClientTimestampsFollowTheClock)
 {
     auto b = open();

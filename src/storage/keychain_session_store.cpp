@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#include "storage/keychain_session_store.h"
+
+#include "storage/backend_error.h"
+
+#include <QCoro/QCoroSignal>
+#include <QUrl>
+
+#include <qt6keychain/keychain.h>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lumedra {
+
+namespace {
+
+struct DeleteLater {
+    void operator()(QObject *o) const { o->deleteLater(); }
+};
+
+/// A job on the heap, deleted only after the emission of its finished signal has returned:
+/// the coroutine resumes inside that emission, and the job still runs code after it.
+template<typename JobT>
+using JobPtr = std::unique_ptr<JobT, DeleteLater>;
+
+template<typename JobT>
+JobPtr<JobT> makeJob(const QString &service, const QString &key)
+{
+    JobPtr<JobT> job(new JobT(service));
+    job->setAutoDelete(false);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    return job;
+}
+
+QCoro::Task<> run(QKeychain::Job *job)
+{
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+}
+
+BackendError keychainError(const QKeychain::Job &job)
+{
+    return BackendError(0, u"keychain"_s, u"Secure credential store: "_s + job.errorString());
+}
+
+} // namespace
+
+KeychainSessionStore::KeychainSessionStore(QString service, QString key)
+    : m_service(std::move(service)), m_key(std::move(key))
+{
+}
+
+QString KeychainSessionStore::keyForProject(const QString &projectUrl)
+{
+    const QString host = QUrl(projectUrl).host();
+    const QString ref = host.section(u'.', 0, 0);
+    return u"sb-%1-auth-token"_s.arg(ref.isEmpty() ? u"local"_s : ref);
+}
+
+QCoro::Task<> KeychainSessionStore::save(AuthSession session)
+{
+    auto job = makeJob<QKeychain::WritePasswordJob>(m_service, m_key);
+    job->setTextData(QString::fromUtf8(dumpJson(session.toJson())));
+    co_await run(job.get());
+    if (job->error() != QKeychain::NoError)
+        throw keychainError(*job);
+}
+
+QCoro::Task<std::optional<AuthSession>> KeychainSessionStore::load()
+{
+    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, m_key);
+    co_await run(job.get());
+    if (job->error() == QKeychain::EntryNotFound)
+        co_return std::nullopt;
+    if (job->error() != QKeychain::NoError)
+        throw keychainError(*job);
+    const auto json = parseJson(job->textData().toUtf8());
+    if (!json)
+        co_return std::nullopt;
+    co_return AuthSession::fromJson(*json);
+}
+
+QCoro::Task<> KeychainSessionStore::clear()
+{
+    auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, m_key);
+    co_await run(job.get());
+    if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
+        throw keychainError(*job);
+}
+
+} // namespace lumedra

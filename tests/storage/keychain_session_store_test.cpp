@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+// The secure credential store for real: run under a private D-Bus session with an unlocked
+// keyring (see with-keyring.sh), and once without any.
+#include "hosted_test_support.h"
+
+#include "storage/keychain_session_store.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lumedra::test {
+namespace {
+
+bool keyringAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("LUMEDRA_TEST_KEYRING");
+}
+
+TEST(KeychainSessionStore, KeepsReplacesAndForgetsTheSession)
+{
+    ASSERT_TRUE(keyringAvailable()) << "run through with-keyring.sh";
+    KeychainSessionStore store(u"LumedraTest"_s, u"sb-test-auth-token"_s);
+    await(store.clear());
+    EXPECT_FALSE(await(store.load()));
+
+    AuthSession session;
+    session.accessToken = u"access-1"_s;
+    session.refreshToken = u"refresh-1"_s;
+    session.expiresIn = 3600;
+    session.expiresAt = 1893456000;
+    session.user.id = u"5f0c0b7e-0000-4000-8000-000000000001"_s;
+    session.user.email = u"ana@example.pt"_s;
+    session.user.userMetadata = Json{{"full_name", "Ana"}};
+    await(store.save(session));
+    session.refreshToken = u"refresh-2"_s;
+    await(store.save(session));
+
+    // A second store object (another start) reads what the first kept.
+    const auto loaded = await(KeychainSessionStore(u"LumedraTest"_s, u"sb-test-auth-token"_s).load());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->refreshToken, u"refresh-2");
+    EXPECT_EQ(loaded->expiresAt, 1893456000);
+    EXPECT_EQ(loaded->user.userMetadata["full_name"], "Ana");
+    EXPECT_FALSE(await(KeychainSessionStore(u"LumedraTest"_s, u"another-key"_s).load()));
+
+    await(store.clear());
+    EXPECT_FALSE(await(store.load()));
+    await(store.clear()); // nothing to forget is not an error
+}
+
+TEST(KeychainSessionStore, HostedSessionSurvivesARestartThroughTheKeyring)
+{
+    ASSERT_TRUE(keyringAvailable()) << "run through with-keyring.sh";
+    DevServerInstance server({.autoConfirm = true});
+    const QString key = KeychainSessionStore::keyForProject(server.url());
+    QString uid;
+    {
+        auto client = hostedClient(server, std::make_shared<KeychainSessionStore>(u"LumedraTest"_s, key));
+        uid = await(client->signUp(u"ana@example.pt"_s, u"segredo1"_s, Json::object(), {})).user.id;
+    }
+    auto restarted = hostedClient(server, std::make_shared<KeychainSessionStore>(u"LumedraTest"_s, key));
+    ASSERT_TRUE(await(restarted->restoreSession()));
+    EXPECT_EQ(restarted->currentUserId(), uid);
+    await(restarted->signOut());
+    EXPECT_FALSE(await(KeychainSessionStore(u"LumedraTest"_s, key).load()));
+}
+
+TEST(KeychainSessionStore, WithoutASecureStoreTheSessionIsSimplyNotKept)
+{
+    // No session bus at all (this case runs in a process of its own): the store fails,
+    // signing in does not.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/lumedra-test-bus");
+    KeychainSessionStore store(u"LumedraTest"_s, u"sb-nobus-auth-token"_s);
+    EXPECT_EQ(failureOf(store.load()).code(), u"keychain");
+
+    DevServerInstance server({.autoConfirm = true});
+    auto keeping = std::make_shared<KeychainSessionStore>(u"LumedraTest"_s, u"sb-nobus-auth-token"_s);
+    auto client = hostedClient(server, keeping);
+    EXPECT_FALSE(await(client->signUp(u"rui@example.pt"_s, u"segredo1"_s, Json::object(), {})).user.id.isEmpty());
+    EXPECT_TRUE(client->currentSession());
+    EXPECT_FALSE(await(hostedClient(server, keeping)->restoreSession()));
+}
+
+} // namespace
+} // namespace lumedra::test
