@@ -4,6 +4,7 @@
 #include "app/remote_build_info.h"
 #include "storage/backend.h"
 #include "storage/backend_factory.h"
+#include "storage/keychain_session_store.h"
 
 namespace lumedra {
 
@@ -17,6 +18,10 @@ QCoro::Task<std::unique_ptr<Backend>> initialiseBackend(const AppConfig &config)
 {
     BackendSetup setup;
     setup.config = config;
+    // The session lives only in the system's secure store; without one it is simply not kept.
+    const QString key = config.usesEmbeddedStore() ? QStringLiteral("lumedra-local-auth-token")
+                                                   : KeychainSessionStore::keyForProject(config.hostedUrl);
+    setup.sessionStore = std::make_shared<KeychainSessionStore>(QStringLiteral("Lumedra"), key);
     std::unique_ptr<Backend> backend = createBackend(setup);
     try {
         co_await backend->restoreSession();
