@@ -64,7 +64,8 @@ export LUMEDRA_SUPABASE_URL="$URL" LUMEDRA_SUPABASE_ANON_KEY="$KEY"
 
 "$BENCH" --write-fixture "$WORK/fixture.json"
 cpp() { "$BENCH" --only hosted --runs "$1" --warmup "$2"; }
-js() { node "$HERE/js/bench.mjs" --fixture "$WORK/fixture.json" --runs "$1" --warmup "$2"; }
+# Node 20 gives the client its WebSocket constructor only behind this switch (no socket is opened).
+js() { node --experimental-websocket "$HERE/js/bench.mjs" --fixture "$WORK/fixture.json" --runs "$1" --warmup "$2"; }
 
 echo "server $URL; $ROUNDS rounds of $RUNS calls per operation and client" >&2
 cpp 20 5 >/dev/null

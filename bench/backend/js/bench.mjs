@@ -2,7 +2,7 @@
 // Reference side of bench/backend: the same two operations as bench_backend through the
 // official JavaScript client, on the payloads bench_backend --write-fixture wrote.
 //
-//   node bench.mjs --fixture FILE [--url URL --key KEY] [--runs N] [--warmup W]
+//   node --experimental-websocket bench.mjs --fixture FILE [--url URL --key KEY] [--runs N] [--warmup W]
 //
 // URL and key default to LUMEDRA_SUPABASE_URL / LUMEDRA_SUPABASE_ANON_KEY. Result lines match
 // bench_backend's: RESULT supabase-js <operation> runs=N wall_ms=<median> cpu_ms=<per call>
