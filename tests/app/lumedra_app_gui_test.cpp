@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/lumedra_app.h"
-#include "app/start_screen.h"
+#include "start_screen.h"
 #include "app/ui_kit/language_pill.h"
 
 #include "../support/gui_test_helpers.h"

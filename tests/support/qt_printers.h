@@ -17,5 +17,5 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
 }
 inline void PrintTo(const QDateTime &d, std::ostream *os)
 {
-    *os << d.toString(Qt::ISODateWithMs).toStdString() << " (spec " << int(d.timeSpec()) << ')';
+    *os << d.toString(Qt::ISODateWithMs).toStdString() << " (timeSpec " << int(d.timeSpec()) << ')';
 }

@@ -11,7 +11,7 @@ namespace lumedra {
 class LanguagePill;
 class LumedraApp;
 
-/// The root's screen until the sign-in gate takes its place: title, language pill, theme button.
+/// A plain root screen for the root tests: title, language pill, theme button.
 class StartScreen final : public Page
 {
     Q_OBJECT

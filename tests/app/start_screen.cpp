@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
-#include "app/start_screen.h"
+#include "start_screen.h"
 
 #include "app/lumedra_app.h"
 #include "app/ui_kit/icons.h"
