@@ -16,7 +16,10 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QSvgRenderer>
+#include <QResource>
+#include <QtEndian>
+
+#include <cstring>
 #include <QVBoxLayout>
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,6 +29,26 @@ namespace lumedra {
 namespace {
 constexpr int kCardMaxWidth = 420;
 constexpr int kLogoWidth = 340;
+
+/// Reads a picture written by the build's raw-image step; null when absent or malformed.
+QPixmap readyPixmap(const QString &path)
+{
+    const QResource res(path);
+    constexpr qint64 header = 16;
+    if (!res.isValid() || res.compressionAlgorithm() != QResource::NoCompression || res.size() < header)
+        return {};
+    const auto *data = res.data();
+    if (std::memcmp(data, "LRAW", 4) != 0)
+        return {};
+    const qint32 w = qFromLittleEndian<qint32>(data + 4);
+    const qint32 h = qFromLittleEndian<qint32>(data + 8);
+    const qint32 bpl = qFromLittleEndian<qint32>(data + 12);
+    if (w <= 0 || h <= 0 || bpl < w * 4 || res.size() - header < qint64(bpl) * h)
+        return {};
+    // Wraps the binary's own bytes; the pixmap takes its copy.
+    const QImage image(data + header, w, h, bpl, QImage::Format_ARGB32_Premultiplied);
+    return QPixmap::fromImage(image, Qt::NoFormatConversion);
+}
 } // namespace
 
 AuthScreen::AuthScreen(AppContext &ctx, AppLang lang, std::function<void(AppLang)> setLang,
@@ -143,7 +166,10 @@ void AuthScreen::themeChanged()
 {
     m_langPill->setIconColor(theme()->color(ColorRole::onSurface));
     m_logoHeight = 0;
-    updateLogo();
+    // Before the first layout the height is a default one: the resize that precedes the first
+    // frame sets the logo, so it is read once and at its real size.
+    if (isVisible())
+        updateLogo();
 }
 
 void AuthScreen::resizeEvent(QResizeEvent *event)
@@ -171,6 +197,13 @@ void AuthScreen::updateLogo()
 
 QPixmap AuthScreen::logoPixmap(const QSize &size)
 {
+    // The screen's usual sizes come ready-made (raw pixels in the binary): decoding and
+    // smoothing the large master took a tenth of the start-up.
+    if (size.width() == kLogoWidth && (size.height() == 230 || size.height() == 200)) {
+        QPixmap ready = readyPixmap(u":/ready/logo_%1.raw"_s.arg(size.height()));
+        if (!ready.isNull())
+            return ready;
+    }
     QPixmap source(u":/assets/images/logo.png"_s);
     if (source.isNull())
         return {};

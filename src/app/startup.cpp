@@ -6,6 +6,9 @@
 #include "storage/backend_factory.h"
 #include "storage/keychain_session_store.h"
 
+#include <QDir>
+#include <QStandardPaths>
+
 namespace lumedra {
 
 bool initUpdateBridge()
@@ -21,7 +24,9 @@ QCoro::Task<std::unique_ptr<Backend>> initialiseBackend(const AppConfig &config)
     // The session lives only in the system's secure store; without one it is simply not kept.
     const QString key = config.usesEmbeddedStore() ? QStringLiteral("lumedra-local-auth-token")
                                                    : KeychainSessionStore::keyForProject(config.hostedUrl);
-    setup.sessionStore = std::make_shared<KeychainSessionStore>(QStringLiteral("Lumedra"), key);
+    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString marker = configDir.isEmpty() ? QString() : QDir(configDir).filePath(QStringLiteral("session-kept.ini"));
+    setup.sessionStore = std::make_shared<KeychainSessionStore>(QStringLiteral("Lumedra"), key, marker);
     std::unique_ptr<Backend> backend = createBackend(setup);
     try {
         co_await backend->restoreSession();

@@ -4,6 +4,7 @@
 #include "storage/backend_error.h"
 
 #include <QCoro/QCoroSignal>
+#include <QSettings>
 #include <QUrl>
 
 #include <qt6keychain/keychain.h>
@@ -48,9 +49,29 @@ BackendError keychainError(const QKeychain::Job &job)
 
 } // namespace
 
-KeychainSessionStore::KeychainSessionStore(QString service, QString key)
-    : m_service(std::move(service)), m_key(std::move(key))
+KeychainSessionStore::KeychainSessionStore(QString service, QString key, QString markerFile)
+    : m_service(std::move(service)), m_key(std::move(key)), m_markerFile(std::move(markerFile))
 {
+}
+
+bool KeychainSessionStore::markerSaysNothingKept() const
+{
+    if (m_markerFile.isEmpty())
+        return false;
+    const QSettings marker(m_markerFile, QSettings::IniFormat);
+    return !marker.value(u"kept/"_s + m_key, false).toBool();
+}
+
+void KeychainSessionStore::setMarker(bool kept) const
+{
+    if (m_markerFile.isEmpty())
+        return;
+    QSettings marker(m_markerFile, QSettings::IniFormat);
+    if (kept)
+        marker.setValue(u"kept/"_s + m_key, true);
+    else
+        marker.remove(u"kept/"_s + m_key);
+    marker.sync();
 }
 
 QString KeychainSessionStore::keyForProject(const QString &projectUrl)
@@ -67,10 +88,13 @@ QCoro::Task<> KeychainSessionStore::save(AuthSession session)
     co_await run(job.get());
     if (job->error() != QKeychain::NoError)
         throw keychainError(*job);
+    setMarker(true);
 }
 
 QCoro::Task<std::optional<AuthSession>> KeychainSessionStore::load()
 {
+    if (markerSaysNothingKept())
+        co_return std::nullopt;
     auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, m_key);
     co_await run(job.get());
     if (job->error() == QKeychain::EntryNotFound)
@@ -85,6 +109,9 @@ QCoro::Task<std::optional<AuthSession>> KeychainSessionStore::load()
 
 QCoro::Task<> KeychainSessionStore::clear()
 {
+    // Forget the marker first: a session the user meant to drop must not come back at the
+    // next start even if the secure store fails to delete it.
+    setMarker(false);
     auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, m_key);
     co_await run(job.get());
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)

@@ -16,7 +16,10 @@ namespace lumedra {
 class KeychainSessionStore final : public SessionStore
 {
 public:
-    KeychainSessionStore(QString service, QString key);
+    /// @p markerFile, when given, is a plain settings file that records only *whether* a
+    /// session is kept (never the session): a start without one then skips the secure store,
+    /// whose first call loads its client libraries and wakes its daemon.
+    KeychainSessionStore(QString service, QString key, QString markerFile = {});
 
     /// The entry name for a hosted project: "sb-<first label of the host>-auth-token".
     static QString keyForProject(const QString &projectUrl);
@@ -26,8 +29,12 @@ public:
     QCoro::Task<> clear() override;
 
 private:
+    bool markerSaysNothingKept() const;
+    void setMarker(bool kept) const;
+
     QString m_service;
     QString m_key;
+    QString m_markerFile;
 };
 
 } // namespace lumedra

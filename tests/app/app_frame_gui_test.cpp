@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "frame_fixture.h"
 
+#include "app/auth_screen.h"
 #include "app/password_recovery_dialog.h"
 #include "app/ui_kit/language_pill.h"
 #include "app/ui_kit/message_bar.h"
@@ -102,6 +103,38 @@ TEST(AuthFlow, SignUpThenSignInShowsTheShell)
     EXPECT_TRUE(f.gate()->showsShell());
     EXPECT_EQ(f.shell()->selectedEntry(), AppShell::home);
     EXPECT_TRUE(f.shell()->clientes().isEmpty());
+}
+
+TEST(AuthScreen, LogoIsShownAtItsSizeFromTheReadyMadePixels)
+{
+    // The ready-made sizes must be the packaged logo, scaled as the screen would scale it.
+    const QPixmap master(u":/assets/images/logo.png"_s);
+    ASSERT_FALSE(master.isNull());
+    for (int h : {230, 200}) {
+        const QImage ready = AuthScreen::logoPixmap(QSize(340, h)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage scaled = master.scaled(QSize(340, h), Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                                  .toImage()
+                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        ASSERT_EQ(ready.size(), scaled.size()) << h;
+        int worst = 0;
+        for (int y = 0; y < ready.height(); ++y) {
+            const auto *a = reinterpret_cast<const uchar *>(ready.constScanLine(y));
+            const auto *b = reinterpret_cast<const uchar *>(scaled.constScanLine(y));
+            for (int x = 0; x < ready.width() * 4; ++x)
+                worst = std::max(worst, std::abs(int(a[x]) - int(b[x])));
+        }
+        // Rounding between pixel formats only.
+        EXPECT_LE(worst, 2) << h;
+    }
+
+    FrameFixture f;
+    f.start();
+    auto *logo = f.w<QLabel>(u"authLogo"_s);
+    const int expected = f.gate()->height() >= 780 ? 230 : 200;
+    EXPECT_EQ(logo->height(), expected);
+    const QPixmap shown = logo->pixmap();
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(qRound(shown.height() / shown.devicePixelRatio()), expected);
 }
 
 TEST(AuthFlow, AnySignInFailureGivesTheSingleMessage)

@@ -5,6 +5,9 @@
 
 #include "storage/keychain_session_store.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra::test {
@@ -78,6 +81,53 @@ TEST(KeychainSessionStore, WithoutASecureStoreTheSessionIsSimplyNotKept)
     EXPECT_FALSE(await(client->signUp(u"rui@example.pt"_s, u"segredo1"_s, Json::object(), {})).user.id.isEmpty());
     EXPECT_TRUE(client->currentSession());
     EXPECT_FALSE(await(hostedClient(server, keeping)->restoreSession()));
+
+    // With the kept-session marker the start never reaches for the missing store, and a
+    // failed save leaves no marker behind that would send the next start there.
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(u"session-kept.ini"_s);
+    KeychainSessionStore marked(u"LumedraTest"_s, u"sb-nobus-auth-token"_s, marker);
+    EXPECT_FALSE(await(marked.load()));
+    AuthSession session;
+    session.refreshToken = u"refresh-1"_s;
+    EXPECT_EQ(failureOf(marked.save(session)).code(), u"keychain");
+    EXPECT_FALSE(await(marked.load()));
+}
+
+TEST(KeychainSessionStore, MarkerFollowsWhatTheSecureStoreHolds)
+{
+    ASSERT_TRUE(keyringAvailable()) << "run through with-keyring.sh";
+    QTemporaryDir dir;
+    const QString marker = dir.filePath(u"session-kept.ini"_s);
+    KeychainSessionStore store(u"LumedraTest"_s, u"sb-marker-auth-token"_s, marker);
+    await(store.clear());
+
+    AuthSession session;
+    session.accessToken = u"access-1"_s;
+    session.refreshToken = u"refresh-1"_s;
+    session.expiresIn = 3600;
+    session.expiresAt = 1893456000;
+    session.user.id = u"5f0c0b7e-0000-4000-8000-000000000002"_s;
+    session.user.email = u"rui@example.pt"_s;
+    await(store.save(session));
+    const auto loaded = await(KeychainSessionStore(u"LumedraTest"_s, u"sb-marker-auth-token"_s, marker).load());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->refreshToken, u"refresh-1");
+    // The marker file says only that a session is kept, never any part of it.
+    QFile file(marker);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("refresh-1"));
+
+    // A session kept before the marker existed (no marker file) is not looked up; the secure
+    // store still holds it, as an unmarked store shows.
+    QFile::remove(marker);
+    EXPECT_FALSE(await(KeychainSessionStore(u"LumedraTest"_s, u"sb-marker-auth-token"_s, marker).load()));
+    EXPECT_TRUE(await(KeychainSessionStore(u"LumedraTest"_s, u"sb-marker-auth-token"_s).load()));
+
+    await(store.save(session));
+    await(store.clear());
+    EXPECT_FALSE(await(KeychainSessionStore(u"LumedraTest"_s, u"sb-marker-auth-token"_s, marker).load()));
+    EXPECT_FALSE(await(KeychainSessionStore(u"LumedraTest"_s, u"sb-marker-auth-token"_s).load()));
 }
 
 } // namespace
