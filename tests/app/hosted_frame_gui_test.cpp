@@ -32,6 +32,7 @@ const QString kPassword = u"senha-da-marta"_s;
 /// The frame over its own stand-in server.
 struct HostedFrame {
     DevServerInstance server;
+    std::unique_ptr<DesktopServicesQt> realDesktop; // outlives the frame that points at it
     FrameFixture f;
 
     HostedFrame()
@@ -41,6 +42,14 @@ struct HostedFrame {
     }
 
     QString uid() const { return f.backend->currentUserId(); }
+
+    /// Real dialogs and notices instead of the recording fake, for the rest of the test.
+    void useRealDialogs()
+    {
+        Backend *backend = f.backend.get();
+        realDesktop = std::make_unique<DesktopServicesQt>([backend] { return backend->currentUserEmail(); });
+        f.ctx.desktop = realDesktop.get();
+    }
 
     /// An account made and confirmed outside the program's screens.
     void createConfirmedAccount()
@@ -313,10 +322,19 @@ TEST(HostedFrame, ClientWritesWithTheBackEndDown)
     EXPECT_FALSE(h.tile(u"11"_s));
     EXPECT_TRUE(f.gate()->showsShell());
 
-    // The next load, with the server back on the same address, brings it back.
+    // Still offline: with no staff to save, signing out needs no server; signing in does, and
+    // the form says the one thing it says for every failure.
+    ASSERT_TRUE(h.signOutThroughButton());
+    EXPECT_FALSE(f.backend->currentSession());
+    f.w<QLineEdit>(u"loginEmailEdit"_s)->setText(kEmail);
+    f.w<QLineEdit>(u"loginPasswordEdit"_s)->setText(kPassword);
+    QTest::mouseClick(f.w<QPushButton>(u"loginButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return f.w<QPushButton>(u"loginButton"_s)->isEnabled(); }));
+    EXPECT_EQ(f.w<QLabel>(u"loginErrorLabel"_s)->text(), u"Email ou palavra-passe incorretos."_s);
+
+    // The next load, with the server back on the same address, brings the client back.
     h.server.restart();
     EXPECT_EQ(h.serverClientes(uid).size(), 1);
-    ASSERT_TRUE(h.signOutThroughButton());
     ASSERT_TRUE(f.signInThroughForm(kEmail, kPassword));
     ASSERT_EQ(f.shell()->clientes().size(), 1);
     EXPECT_EQ(f.shell()->clientes().first().nome, u"Padaria Sol"_s);
@@ -334,9 +352,7 @@ TEST(HostedFrame, SignOutWithTheBackEndDownWarnsAndCancelKeepsTheSession)
     await(f.backend->from(u"clientes"_s).upsert(seedCliente(u"11"_s, u"Padaria Sol"_s).toDb(uid), u"id"_s).execute());
     await(f.backend->signOut());
     // Real dialogs this time: the warning is read off the screen and answered with its button.
-    Backend *backend = f.backend.get();
-    DesktopServicesQt realDesktop([backend] { return backend->currentUserEmail(); });
-    f.ctx.desktop = &realDesktop;
+    h.useRealDialogs();
     f.start();
     ASSERT_TRUE(f.signInThroughForm(kEmail, kPassword));
 
@@ -372,10 +388,12 @@ TEST(HostedFrame, SignOutWithTheBackEndDownWarnsAndCancelKeepsTheSession)
                 warn = d;
         return warn != nullptr;
     }));
+    // The count of failed years and the first error follow the warning.
     const QString text = child<QLabel>(warn, u"confirmText"_s)->text();
-    EXPECT_TRUE(text.startsWith(u"Não foi possível guardar o Pessoal no Supabase. Se saíres agora, podes perder "
-                                "alterações.\n\nFalhou a gravação do Pessoal (2). Detalhe: "_s))
-        << text.toStdString();
+    const QString expected = u"Não foi possível guardar o Pessoal no Supabase. Se saíres agora, podes perder "
+                             "alterações.\n\nFalhou a gravação do Pessoal (2). Detalhe: "_s;
+    EXPECT_TRUE(text.startsWith(expected)) << text.toStdString();
+    EXPECT_GT(text.size(), expected.size());
     EXPECT_EQ(child<QPushButton>(warn, u"confirmAcceptButton"_s)->text(), u"Sair na mesma"_s);
     QTest::mouseClick(child<QPushButton>(warn, u"confirmCancelButton"_s), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return !f.shell()->isSigningOut(); }));
