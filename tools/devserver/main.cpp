@@ -98,9 +98,21 @@ int main(int argc, char **argv)
         rest.setSessionSetup({"set session authorization authenticator", "listen pgrst"});
 
         const qint64 now = QDateTime::currentSecsSinceEpoch();
-        settings.anonKey = Jwt(settings.jwtSecret)
-                               .sign(Json{{"iss", "supabase"}, {"ref", "lumedra-dev"}, {"role", "anon"},
-                                          {"iat", now}, {"exp", now + 10LL * 365 * 24 * 3600}});
+        // A restarted server keeps the project key its clients already hold (given with the
+        // same signing key); otherwise a fresh one is made.
+        const QByteArray givenKey = env.value(u"LUMEDRA_DEV_ANON_KEY"_s).toUtf8();
+        if (!givenKey.isEmpty()) {
+            const Jwt::Verified checked = Jwt(settings.jwtSecret).verify(givenKey, now);
+            if (checked.check != Jwt::Check::valid || checked.claims.value("role", "") != "anon") {
+                std::fprintf(stderr, "lumedra-devserver: LUMEDRA_DEV_ANON_KEY is not an anon key of this signing key\n");
+                return 2;
+            }
+            settings.anonKey = givenKey;
+        } else {
+            settings.anonKey = Jwt(settings.jwtSecret)
+                                   .sign(Json{{"iss", "supabase"}, {"ref", "lumedra-dev"}, {"role", "anon"},
+                                              {"iat", now}, {"exp", now + 10LL * 365 * 24 * 3600}});
+        }
 
         DevServer server(settings, admin, rest);
         server.rest().loadSchema();

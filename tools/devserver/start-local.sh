@@ -8,7 +8,8 @@
 # Environment: LUMEDRA_DEVSERVER (binary; default build/tools/devserver/lumedra-devserver),
 #   LUMEDRA_PGBIN (default /usr/lib/postgresql/15/bin), LUMEDRA_DEV_STATE_FILE (also write the
 #   URL, key and database connection there, for tests), LUMEDRA_DEV_JWT_SECRET (signing key;
-#   made fresh per run when unset).
+#   made fresh per run when unset), LUMEDRA_DEV_ANON_KEY (keep the project key of an earlier run
+#   with the same signing key).
 set -euo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"

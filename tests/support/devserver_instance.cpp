@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QUrl>
 #include <QUuid>
 
 #include <libpq-fe.h>
@@ -101,23 +102,35 @@ DevServerInstance::DevServerInstance(DevServerOptions options)
 
     QProcessEnvironment processEnv = QProcessEnvironment::systemEnvironment();
     processEnv.insert(u"LUMEDRA_DEV_PG"_s, conninfo(env, m_database));
+    // A signing key of its own, kept for restarts: sessions issued before a restart stay valid.
+    processEnv.insert(u"LUMEDRA_DEV_JWT_SECRET"_s, QUuid::createUuid().toString(QUuid::Id128)
+                                                       + QUuid::createUuid().toString(QUuid::Id128));
+    processEnv.remove(u"LUMEDRA_DEV_ANON_KEY"_s);
     m_process.setProcessEnvironment(processEnv);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList args = {u"--token-lifetime"_s, QString::number(options.tokenLifetime), u"--email-frequency"_s,
-                        QString::number(options.emailFrequency)};
+    m_args = QStringList{u"--token-lifetime"_s, QString::number(options.tokenLifetime), u"--email-frequency"_s,
+                         QString::number(options.emailFrequency)};
     if (options.autoConfirm)
-        args.append(u"--auto-confirm"_s);
+        m_args.append(u"--auto-confirm"_s);
 #ifdef Q_OS_LINUX
     // A test that crashes must not leave its server behind.
     m_process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
 #endif
+    launch(m_args);
+    m_admin = connect(conninfo(env, m_database));
+}
+
+void DevServerInstance::launch(const QStringList &args)
+{
+    m_url.clear();
     m_process.start(QStringLiteral(LUMEDRA_DEVSERVER_BIN), args);
 
     // Test code may wait: this is set-up before the event loop's work starts.
     QDeadlineTimer deadline(60000);
     QByteArray out;
     QByteArray seen;
-    while (m_anonKey.isEmpty() && !deadline.hasExpired()) {
+    QString key;
+    while (key.isEmpty() && !deadline.hasExpired()) {
         if (!m_process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
             break;
         out += m_process.readAllStandardOutput();
@@ -128,25 +141,43 @@ DevServerInstance::DevServerInstance(DevServerOptions options)
             if (line.startsWith("LUMEDRA_SUPABASE_URL="))
                 m_url = QString::fromUtf8(line.mid(21));
             else if (line.startsWith("LUMEDRA_SUPABASE_ANON_KEY="))
-                m_anonKey = QString::fromUtf8(line.mid(26));
+                key = QString::fromUtf8(line.mid(26));
         }
     }
-    if (m_anonKey.isEmpty() || m_url.isEmpty())
+    if (key.isEmpty() || m_url.isEmpty())
         throw std::runtime_error("lumedra-devserver did not start: " + QByteArray(seen + out).toStdString());
-    m_admin = connect(conninfo(env, m_database));
+    m_anonKey = key;
+}
+
+void DevServerInstance::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+}
+
+void DevServerInstance::restart()
+{
+    if (m_process.state() != QProcess::NotRunning)
+        throw std::runtime_error("restart: the server is still running");
+    const QString previousUrl = m_url;
+    QProcessEnvironment processEnv = m_process.processEnvironment();
+    processEnv.insert(u"LUMEDRA_DEV_ANON_KEY"_s, m_anonKey);
+    m_process.setProcessEnvironment(processEnv);
+    launch(m_args + QStringList{u"--port"_s, QString::number(QUrl(previousUrl).port())});
+    if (m_url != previousUrl)
+        throw std::runtime_error("restart: the server came back on " + m_url.toStdString());
 }
 
 DevServerInstance::~DevServerInstance()
 {
     if (m_admin)
         PQfinish(m_admin);
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000)) {
-            m_process.kill();
-            m_process.waitForFinished(2000);
-        }
-    }
+    stop();
     try {
         const FixtureEnv env = readFixture();
         PGconn *maintenance = connect(conninfo(env, u"postgres"_s));

@@ -43,12 +43,22 @@ public:
     const QString &url() const { return m_url; }
     const QString &anonKey() const { return m_anonKey; }
 
+    /// Ends the server process (the database stays): its port then refuses connections.
+    void stop();
+    /// Starts the server again on the same URL, database, signing key and project key, so
+    /// clients and their sessions carry on. Throws std::runtime_error when it does not come up.
+    void restart();
+    bool isRunning() const { return m_process.state() != QProcess::NotRunning; }
+
     /// Runs @p sql as the administering role in this instance's database; rows in text form.
     QList<QStringList> sql(const QString &sql, const QStringList &params = {});
     /// The newest e-mail of @p kind ("signup", "recovery") to @p recipient.
     std::optional<DevMail> lastMail(const QString &recipient, const QString &kind);
 
 private:
+    void launch(const QStringList &args);
+
+    QStringList m_args;
     QString m_database;
     QString m_url;
     QString m_anonKey;
