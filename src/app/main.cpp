@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#include "app/app_shell.h"
 #include "app/build_info.h"
 #include "app/installer_hooks.h"
 #include "app/remote_build_info.h"
@@ -50,15 +51,20 @@ void recordBuildInfo(BuildInfoCache &cache, bool updated)
                          QCoreApplication::applicationFilePath(), QDateTime::currentDateTime());
 }
 
-// Quits right after the first frame of @p window is painted: the start-up benchmark's end mark.
+// The start-up benchmark's end mark: quits right after the first painted frame, or, with a
+// kept session, after the first frame painted once the shell has loaded its clients.
 class FirstFrameQuitter final : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit FirstFrameQuitter(bool armed, QObject *parent)
+        : QObject(parent), m_armed(armed)
+    {
+    }
+    void arm() { m_armed = true; }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         // Opaque screens cover the root window, so the first paint of any widget counts.
-        if (event->type() == QEvent::Paint && !m_done && watched->isWidgetType()) {
+        if (m_armed && event->type() == QEvent::Paint && !m_done && watched->isWidgetType()) {
             m_done = true;
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
@@ -66,8 +72,44 @@ public:
     }
 
 private:
+    bool m_armed;
     bool m_done = false;
 };
+
+enum class BenchEnd { none, firstFrame, shellLoaded };
+
+BenchEnd benchEndFromEnvironment()
+{
+    const QByteArray v = qgetenv("LUMEDRA_BENCH_FIRST_FRAME");
+    if (v.isEmpty())
+        return BenchEnd::none;
+    return v == "shell" ? BenchEnd::shellLoaded : BenchEnd::firstFrame;
+}
+
+void installBenchEnd(BenchEnd end, LumedraApp &root)
+{
+    if (end == BenchEnd::none)
+        return;
+    auto *quitter = new FirstFrameQuitter(end == BenchEnd::firstFrame, &root);
+    qApp->installEventFilter(quitter);
+    if (end != BenchEnd::shellLoaded)
+        return;
+    AppShell *shell = root.window()->findChild<AppShell *>();
+    if (!shell) {
+        std::fprintf(stderr, "lumedra: no kept session, so no shell to measure\n");
+        QCoreApplication::exit(3);
+        return;
+    }
+    QWidget *window = root.window();
+    const auto loaded = [quitter, window] {
+        quitter->arm();
+        window->update();
+    };
+    if (!shell->isLoading())
+        loaded();
+    else
+        QObject::connect(shell, &AppShell::clientesLoaded, quitter, loaded, Qt::SingleShotConnection);
+}
 
 struct Runtime {
     AppConfig config;
@@ -80,7 +122,7 @@ struct Runtime {
     std::unique_ptr<LumedraApp> root;
 };
 
-QCoro::Task<> runStartup(Runtime &rt, bool updated, bool benchFirstFrame)
+QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
 {
     try {
         rt.backend = co_await initialiseBackend(rt.config);
@@ -105,8 +147,7 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, bool benchFirstFrame)
         rt.ctx.theme = &app.theme();
         return makeAuthGate(app, rt.ctx, parent);
     });
-    if (benchFirstFrame)
-        qApp->installEventFilter(new FirstFrameQuitter(rt.root.get()));
+    installBenchEnd(benchEnd, *rt.root);
     rt.root->window()->show();
 }
 
@@ -148,8 +189,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "lumedra: configuration: %s\n", qPrintable(w));
     rt.config = loaded.config;
 
-    const bool benchFirstFrame = qEnvironmentVariableIsSet("LUMEDRA_BENCH_FIRST_FRAME");
-    auto startup = runStartup(rt, hook.updated, benchFirstFrame);
+    auto startup = runStartup(rt, hook.updated, benchEndFromEnvironment());
     const int rc = app.exec();
     rt.root.reset();
     rt.desktop.reset();

@@ -3,7 +3,11 @@
 // `lumedra` against the minimal Qt Widgets program, run alternately so both see the same
 // machine state. Both quit after their first painted frame (LUMEDRA_BENCH_FIRST_FRAME).
 //
-//   bench_startup [--runs N] [--check] <lumedra> <minimal>
+//   bench_startup [--runs N] [--check] [--home DIR] [--end first-frame|shell] <lumedra> <minimal>
+//
+// --home uses a prepared home folder (kept afterwards) instead of a fresh empty one.
+// --end shell ends `lumedra`'s run at the first frame after the shell has loaded its
+// clients (a kept session in DIR is needed; see run_shell.sh); the floor is unchanged.
 //
 // Prints medians and ratios; with --check exits 1 when a ratio misses its target
 // (time <= 1.3, memory <= 1.2). Exits 2 when a program fails to run.
@@ -29,7 +33,7 @@ struct Sample {
     long maxRssKb;
 };
 
-bool runOnce(const std::string &program, const std::string &home, Sample &out)
+bool runOnce(const std::string &program, const std::string &home, const char *endMark, Sample &out)
 {
     std::vector<std::string> envStore;
     for (char **e = environ; *e; ++e) {
@@ -38,7 +42,7 @@ bool runOnce(const std::string &program, const std::string &home, Sample &out)
             continue;
         envStore.emplace_back(*e);
     }
-    envStore.push_back("LUMEDRA_BENCH_FIRST_FRAME=1");
+    envStore.push_back(std::string("LUMEDRA_BENCH_FIRST_FRAME=") + endMark);
     envStore.push_back("HOME=" + home);
     envStore.push_back("XDG_CONFIG_HOME=" + home + "/config");
     envStore.push_back("XDG_DATA_HOME=" + home + "/data");
@@ -80,6 +84,8 @@ int main(int argc, char **argv)
 {
     int runs = 15;
     bool check = false;
+    std::string givenHome;
+    std::string end = "first-frame";
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -87,16 +93,22 @@ int main(int argc, char **argv)
             runs = std::max(1, std::atoi(argv[++i]));
         else if (a == "--check")
             check = true;
+        else if (a == "--home" && i + 1 < argc)
+            givenHome = argv[++i];
+        else if (a == "--end" && i + 1 < argc)
+            end = argv[++i];
         else
             programs.push_back(a);
     }
-    if (programs.size() != 2) {
-        std::fprintf(stderr, "usage: bench_startup [--runs N] [--check] <lumedra> <minimal>\n");
+    if (programs.size() != 2 || (end != "first-frame" && end != "shell")) {
+        std::fprintf(stderr, "usage: bench_startup [--runs N] [--check] [--home DIR] [--end first-frame|shell] "
+                             "<lumedra> <minimal>\n");
         return 2;
     }
+    const char *appEnd = end == "shell" ? "shell" : "1";
 
     char tmpl[] = "/tmp/lumedra-bench-XXXXXX";
-    const char *home = mkdtemp(tmpl);
+    const char *home = givenHome.empty() ? mkdtemp(tmpl) : givenHome.c_str();
     if (!home) {
         std::perror("mkdtemp");
         return 2;
@@ -106,27 +118,30 @@ int main(int argc, char **argv)
     std::vector<long> appKb, minKb;
     Sample s{};
     // One warm-up of each so the first measured run does not pay for a cold page cache.
-    if (!runOnce(programs[0], home, s) || !runOnce(programs[1], home, s))
+    if (!runOnce(programs[0], home, appEnd, s) || !runOnce(programs[1], home, "1", s))
         return 2;
     for (int i = 0; i < runs; ++i) {
-        if (!runOnce(programs[0], home, s))
+        if (!runOnce(programs[0], home, appEnd, s))
             return 2;
         appMs.push_back(s.ms);
         appKb.push_back(s.maxRssKb);
-        if (!runOnce(programs[1], home, s))
+        if (!runOnce(programs[1], home, "1", s))
             return 2;
         minMs.push_back(s.ms);
         minKb.push_back(s.maxRssKb);
     }
-    std::string cleanup = std::string("rm -rf '") + home + "'";
-    if (std::system(cleanup.c_str()) != 0)
-        std::fprintf(stderr, "could not remove %s\n", home);
+    if (givenHome.empty()) {
+        std::string cleanup = std::string("rm -rf '") + home + "'";
+        if (std::system(cleanup.c_str()) != 0)
+            std::fprintf(stderr, "could not remove %s\n", home);
+    }
 
     const double tApp = median(appMs), tMin = median(minMs);
     const long mApp = median(appKb), mMin = median(minKb);
     const double tRatio = tApp / tMin, mRatio = static_cast<double>(mApp) / static_cast<double>(mMin);
-    std::printf("runs: %d (medians)\n", runs);
-    std::printf("%-10s %12s %14s\n", "program", "first frame", "peak memory");
+    std::printf("runs: %d (medians); lumedra ends at %s\n", runs,
+                end == "shell" ? "the first frame of the shell with its clients loaded" : "its first frame");
+    std::printf("%-10s %12s %14s\n", "program", "end mark", "peak memory");
     std::printf("%-10s %9.1f ms %11ld KiB\n", "lumedra", tApp, mApp);
     std::printf("%-10s %9.1f ms %11ld KiB\n", "minimal", tMin, mMin);
     std::printf("ratio      %9.2f    %11.2f     (targets: time <= 1.30, memory <= 1.20)\n", tRatio, mRatio);
