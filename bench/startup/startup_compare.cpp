@@ -3,11 +3,12 @@
 // `lumedra` against the minimal Qt Widgets program, run alternately so both see the same
 // machine state. Both quit after their first painted frame (LUMEDRA_BENCH_FIRST_FRAME).
 //
-//   bench_startup [--runs N] [--check] [--home DIR] [--end first-frame|shell] <lumedra> <minimal>
+//   bench_startup [--runs N] [--check] [--home DIR] [--end first-frame|shell|shell-data] <lumedra> <minimal>
 //
 // --home uses a prepared home folder (kept afterwards) instead of a fresh empty one.
-// --end shell ends `lumedra`'s run at the first frame after the shell has loaded its
-// clients (a kept session in DIR is needed; see run_shell.sh); the floor is unchanged.
+// --end shell ends `lumedra`'s run at the first frame that shows the shell with its clients,
+// shell-data once every client's per-year data is in memory too (a kept session in DIR is
+// needed; see run_shell.sh); the floor is unchanged.
 //
 // Prints medians and ratios; with --check exits 1 when a ratio misses its target
 // (time <= 1.3, memory <= 1.2). Exits 2 when a program fails to run.
@@ -100,12 +101,12 @@ int main(int argc, char **argv)
         else
             programs.push_back(a);
     }
-    if (programs.size() != 2 || (end != "first-frame" && end != "shell")) {
-        std::fprintf(stderr, "usage: bench_startup [--runs N] [--check] [--home DIR] [--end first-frame|shell] "
+    if (programs.size() != 2 || (end != "first-frame" && end != "shell" && end != "shell-data")) {
+        std::fprintf(stderr, "usage: bench_startup [--runs N] [--check] [--home DIR] [--end first-frame|shell|shell-data] "
                              "<lumedra> <minimal>\n");
         return 2;
     }
-    const char *appEnd = end == "shell" ? "shell" : "1";
+    const char *appEnd = end == "first-frame" ? "1" : end.c_str();
 
     char tmpl[] = "/tmp/lumedra-bench-XXXXXX";
     const char *home = givenHome.empty() ? mkdtemp(tmpl) : givenHome.c_str();
@@ -140,7 +141,9 @@ int main(int argc, char **argv)
     const long mApp = median(appKb), mMin = median(minKb);
     const double tRatio = tApp / tMin, mRatio = static_cast<double>(mApp) / static_cast<double>(mMin);
     std::printf("runs: %d (medians); lumedra ends at %s\n", runs,
-                end == "shell" ? "the first frame of the shell with its clients loaded" : "its first frame");
+                end == "shell"        ? "the first frame of the shell showing its clients"
+                : end == "shell-data" ? "the first frame after the clients' per-year data loaded"
+                                      : "its first frame");
     std::printf("%-10s %12s %14s\n", "program", "end mark", "peak memory");
     std::printf("%-10s %9.1f ms %11ld KiB\n", "lumedra", tApp, mApp);
     std::printf("%-10s %9.1f ms %11ld KiB\n", "minimal", tMin, mMin);

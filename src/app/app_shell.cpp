@@ -18,6 +18,7 @@
 #include "files/desktop_services.h"
 #include "storage/backend.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -304,6 +305,11 @@ QCoro::Task<> AppShell::loadClientes()
     m_clientes = std::move(loaded);
     m_staffBaseline.clear();
     Q_EMIT clientesChanged();
+    // Let the list paint before the per-year rows are read: an embedded store answers
+    // without returning to the event loop, and a large portfolio would hold the window.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    if (!self || generation != m_loadGeneration)
+        co_return;
     co_await preloadPerYear();
     if (!self || generation != m_loadGeneration)
         co_return;
@@ -359,7 +365,7 @@ void AppShell::rememberStaffBaseline()
     m_staffBaseline.clear();
     for (const Cliente &c : std::as_const(m_clientes)) {
         for (const auto &[year, lista] : c.pessoalPorAno)
-            m_staffBaseline.insert(baselineKey(c.id, year), dumpJson(pessoalToData(lista)));
+            m_staffBaseline.insert(baselineKey(c.id, year), lista);
     }
 }
 
@@ -374,7 +380,7 @@ QList<Cliente> AppShell::staffToFlush() const
         copy.anos = c.anos;
         for (const auto &[year, lista] : c.pessoalPorAno) {
             const auto it = m_staffBaseline.constFind(baselineKey(c.id, year));
-            if (it == m_staffBaseline.cend() || *it != dumpJson(pessoalToData(lista)))
+            if (it == m_staffBaseline.cend() || *it != lista)
                 copy.pessoalPorAno.insert(year, lista);
         }
         if (!copy.pessoalPorAno.isEmpty())

@@ -114,7 +114,7 @@ private:
     int m_autoBackupRuns = 0;
     int m_loadGeneration = 0;
     std::function<QCoro::Task<>(AppShell &)> m_autoBackupHook;
-    QHash<QString, QByteArray> m_staffBaseline; // "id|year" → staff data as loaded
+    QHash<QString, QList<Funcionario>> m_staffBaseline; // "id|year" → staff as loaded (shared, not copied)
 
     QStackedWidget *m_fullPages;
     QWidget *m_frame;

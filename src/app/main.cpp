@@ -52,7 +52,8 @@ void recordBuildInfo(BuildInfoCache &cache, bool updated)
 }
 
 // The start-up benchmark's end mark: quits right after the first painted frame, or, with a
-// kept session, after the first frame painted once the shell has loaded its clients.
+// kept session, after the first frame painted once the shell shows its clients ("shell") or
+// also holds every client's per-year data ("shell-data").
 class FirstFrameQuitter final : public QObject
 {
 public:
@@ -76,14 +77,18 @@ private:
     bool m_done = false;
 };
 
-enum class BenchEnd { none, firstFrame, shellLoaded };
+enum class BenchEnd { none, firstFrame, shellClients, shellData };
 
 BenchEnd benchEndFromEnvironment()
 {
     const QByteArray v = qgetenv("LUMEDRA_BENCH_FIRST_FRAME");
     if (v.isEmpty())
         return BenchEnd::none;
-    return v == "shell" ? BenchEnd::shellLoaded : BenchEnd::firstFrame;
+    if (v == "shell")
+        return BenchEnd::shellClients;
+    if (v == "shell-data")
+        return BenchEnd::shellData;
+    return BenchEnd::firstFrame;
 }
 
 void installBenchEnd(BenchEnd end, LumedraApp &root)
@@ -92,7 +97,7 @@ void installBenchEnd(BenchEnd end, LumedraApp &root)
         return;
     auto *quitter = new FirstFrameQuitter(end == BenchEnd::firstFrame, &root);
     qApp->installEventFilter(quitter);
-    if (end != BenchEnd::shellLoaded)
+    if (end == BenchEnd::firstFrame)
         return;
     AppShell *shell = root.window()->findChild<AppShell *>();
     if (!shell) {
@@ -107,6 +112,8 @@ void installBenchEnd(BenchEnd end, LumedraApp &root)
     };
     if (!shell->isLoading())
         loaded();
+    else if (end == BenchEnd::shellClients)
+        QObject::connect(shell, &AppShell::clientesChanged, quitter, loaded, Qt::SingleShotConnection);
     else
         QObject::connect(shell, &AppShell::clientesLoaded, quitter, loaded, Qt::SingleShotConnection);
 }

@@ -145,6 +145,9 @@ struct Funcionario
      * "precoBase: expected a number, got string".
      */
     static std::optional<Funcionario> fromJson(const Json &map, QString *error = nullptr);
+
+    /// Field by field: equal records store the same object.
+    friend bool operator==(const Funcionario &, const Funcionario &) = default;
 };
 
 } // namespace lumedra

@@ -365,6 +365,46 @@ TEST(Shell, StartLoadsClientsWithTheirPerYearDataAndRunsTheBackupCheck)
     EXPECT_EQ(hookRuns, 1);
 }
 
+TEST(Shell, SignOutWritesOnlyTheStaffYearsChangedSinceTheyLoaded)
+{
+    FrameFixture f;
+    f.createAccount(kEmail, kPassword);
+    QCoro::waitFor(f.backend->signInWithPassword(kEmail, kPassword));
+    Cliente a;
+    a.id = u"1"_s;
+    a.nome = u"Café Sol"_s;
+    a.anos = {2024, 2025, 2026};
+    f.insertCliente(a);
+    for (int ano : {2024, 2025, 2026}) {
+        Json row = Json::object();
+        row["owner_id"] = toStd(f.backend->currentUserId());
+        row["cliente_id"] = "1";
+        row["ano"] = ano;
+        row["data"] = Json::parse(R"([{"nome":"Rita","precoBase":1000.0},{"nome":"Rui","precoBase":900.0}])");
+        row["updated_at"] = "2026-01-01T00:00:00.000";
+        QCoro::waitFor(f.backend->from(u"pessoal_por_ano"_s).upsert(row, u"owner_id,cliente_id,ano"_s).execute());
+    }
+    QList<Cliente> flushed;
+    f.ctx.flushStaff = [&flushed](QList<Cliente> clientes) -> QCoro::Task<std::optional<QString>> {
+        flushed = clientes;
+        co_return std::nullopt;
+    };
+    f.start();
+    ASSERT_TRUE(waitUntil([&] { return f.shell() && !f.shell()->isLoading() && !f.shell()->clientes().isEmpty(); }));
+    Cliente &loaded = f.shell()->clientes()[0];
+    // 2025 edited in place; 2026 replaced by an equal list (a page reloading its year); 2024 untouched.
+    (*loaded.pessoalPorAno.value(2025))[1].precoBase = 950.0;
+    const QList<Funcionario> same = *loaded.pessoalPorAno.value(2026);
+    loaded.pessoalPorAno[2026] = QList<Funcionario>(same.cbegin(), same.cend());
+
+    f.desktop.answerNextConfirm(true);
+    QTest::mouseClick(f.w<QToolButton>(u"signOutButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !f.gate()->showsShell(); }));
+    ASSERT_EQ(flushed.size(), 1);
+    ASSERT_EQ(flushed[0].pessoalPorAno.size(), 1);
+    EXPECT_TRUE(flushed[0].pessoalPorAno.contains(2025));
+}
+
 TEST(Shell, LanguageFlipOnSignInScreensKeepsTypedInput)
 {
     FrameFixture f;
