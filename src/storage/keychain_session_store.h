@@ -12,6 +12,8 @@ namespace lumedra {
  * Credential Manager on Windows) through QtKeychain: one entry, the token response JSON, under
  * @p service and @p key. Never falls back to a plain file: without a working secure store every
  * call throws BackendError (status 0, code "keychain") and the back end keeps no session.
+ * QtKeychain runs its jobs one at a time in the order they were started, which gives the call
+ * order the interface promises.
  */
 class KeychainSessionStore final : public SessionStore
 {

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <memory>
 #include <optional>
 
 namespace lumedra {
@@ -13,7 +14,8 @@ namespace lumedra {
  * Where a back end keeps its session between starts (tokens are secrets: the product's store
  * is the system's secure credential store). Each back end gets its own store instance, so the
  * key it uses is the store's affair. Failures throw BackendError; back ends treat a failing
- * store as "nothing kept" and carry on.
+ * store as "nothing kept" and carry on. A store applies its operations in the order they were
+ * called, also when an earlier one is still running.
  */
 class SessionStore
 {
@@ -24,5 +26,9 @@ public:
     virtual QCoro::Task<std::optional<AuthSession>> load() = 0;
     virtual QCoro::Task<> clear() = 0;
 };
+
+/// Keeps @p session without making the caller wait (a restored session's rotated token at
+/// start); a later clear() still comes after it. A failure means the session is not kept.
+void keepInBackground(std::shared_ptr<SessionStore> store, AuthSession session);
 
 } // namespace lumedra

@@ -50,6 +50,33 @@ TEST(KeychainSessionStore, KeepsReplacesAndForgetsTheSession)
     await(store.clear()); // nothing to forget is not an error
 }
 
+TEST(KeychainSessionStore, OperationsApplyInTheOrderTheyWereCalled)
+{
+    ASSERT_TRUE(keyringAvailable()) << "run through with-keyring.sh";
+    AuthSession session;
+    session.accessToken = u"access-1"_s;
+    session.refreshToken = u"refresh-1"_s;
+    session.expiresIn = 3600;
+    session.expiresAt = 1893456000;
+    session.user.id = u"5f0c0b7e-0000-4000-8000-000000000003"_s;
+    auto store = std::make_shared<KeychainSessionStore>(u"LumedraTest"_s, u"sb-order-auth-token"_s);
+    await(store->clear());
+
+    // A sign-out right after a start whose rotated token is still being written.
+    keepInBackground(store, session);
+    await(store->clear());
+    EXPECT_FALSE(await(KeychainSessionStore(u"LumedraTest"_s, u"sb-order-auth-token"_s).load()));
+
+    // Two writes in a row: the newer token is the one kept.
+    keepInBackground(store, session);
+    session.refreshToken = u"refresh-2"_s;
+    keepInBackground(store, session);
+    const auto loaded = await(store->load());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->refreshToken, u"refresh-2");
+    await(store->clear());
+}
+
 TEST(KeychainSessionStore, HostedSessionSurvivesARestartThroughTheKeyring)
 {
     ASSERT_TRUE(keyringAvailable()) << "run through with-keyring.sh";
