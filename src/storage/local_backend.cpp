@@ -836,7 +836,8 @@ QCoro::Task<bool> LocalBackend::restoreSession()
         co_await forgetKeptSession();
         co_return false;
     }
-    co_await keepSession();
+    // The rotated token is written back while the first frame is drawn.
+    keepInBackground(m_options.sessionStore, *m_session);
     Q_EMIT authStateChanged(AuthEvent::SignedIn);
     co_return true;
 }

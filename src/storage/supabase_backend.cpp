@@ -163,14 +163,17 @@ QCoro::Task<Json> SupabaseBackend::authCall(AuthRequest call)
     co_return *parsed;
 }
 
-QCoro::Task<AuthSession> SupabaseBackend::adoptSession(Json tokenResponse, AuthEvent event)
+QCoro::Task<AuthSession> SupabaseBackend::adoptSession(Json tokenResponse, AuthEvent event, bool waitForStore)
 {
     auto session = AuthSession::fromJson(tokenResponse, now());
     if (!session)
         throw BackendError(500, u"bad_response"_s, u"The auth server's session answer is incomplete"_s);
     m_session = *session;
     scheduleRefresh();
-    co_await keepSession();
+    if (waitForStore)
+        co_await keepSession();
+    else
+        keepInBackground(m_options.sessionStore, *m_session);
     Q_EMIT authStateChanged(event);
     co_return *session;
 }
@@ -311,7 +314,8 @@ QCoro::Task<bool> SupabaseBackend::restoreSession()
         Q_EMIT authStateChanged(AuthEvent::SignedIn);
         co_return true;
     }
-    const AuthSession adopted = co_await adoptSession(answer, AuthEvent::SignedIn);
+    // The rotated token is written back while the first frame is drawn.
+    const AuthSession adopted = co_await adoptSession(answer, AuthEvent::SignedIn, false);
     Q_UNUSED(adopted);
     co_return true;
 }

@@ -106,7 +106,8 @@ private:
     QCoro::Task<Reply> send(SendRequest call);
     /// An auth API call; throws BackendError for any non-2xx answer.
     QCoro::Task<Json> authCall(AuthRequest call);
-    QCoro::Task<AuthSession> adoptSession(Json tokenResponse, AuthEvent event);
+    /// @p waitForStore false: the secure-store write runs on while the caller goes on (start-up).
+    QCoro::Task<AuthSession> adoptSession(Json tokenResponse, AuthEvent event, bool waitForStore = true);
     QCoro::Task<> dropSession();
     QCoro::Task<> keepSession();
     QCoro::Task<> ensureFreshToken();
