@@ -3,8 +3,11 @@
 
 #include <QByteArray>
 
+#include <simdjson.h>
+
 #include <cmath>
 #include <limits>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,8 +72,94 @@ const Json &jsonMember(const Json &object, const char *key)
     return it == object.end() ? null : *it;
 }
 
+namespace {
+
+Json fromSimd(simdjson::dom::element element)
+{
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+    case Type::ARRAY: {
+        const simdjson::dom::array items = element.get_array().value_unsafe();
+        Json out = Json::array();
+        auto &list = out.get_ref<Json::array_t &>();
+        list.reserve(items.size());
+        for (simdjson::dom::element item : items)
+            list.push_back(fromSimd(item));
+        return out;
+    }
+    case Type::OBJECT: {
+        const simdjson::dom::object fields = element.get_object().value_unsafe();
+        Json out = Json::object();
+        auto &map = out.get_ref<Json::object_t &>();
+        map.reserve(fields.size());
+        for (const simdjson::dom::key_value_pair field : fields) {
+            // A repeated key keeps its first place and takes the last value, as nlohmann does.
+            map.emplace(std::string(field.key), Json()).first->second = fromSimd(field.value);
+        }
+        return out;
+    }
+    case Type::INT64: {
+        // nlohmann keeps unsigned what has no minus sign ("-0" never gets here: see parseFast).
+        const std::int64_t value = element.get_int64().value_unsafe();
+        return value >= 0 ? Json(std::uint64_t(value)) : Json(value);
+    }
+    case Type::UINT64:
+        return Json(element.get_uint64().value_unsafe());
+    case Type::DOUBLE:
+        return Json(element.get_double().value_unsafe());
+    case Type::STRING:
+        return Json(std::string(element.get_string().value_unsafe()));
+    case Type::BOOL:
+        return Json(element.get_bool().value_unsafe());
+    case Type::NULL_VALUE:
+        return Json(nullptr);
+    }
+    return Json(nullptr);
+}
+
+/// True when @p text may hold the integer "-0", which nlohmann reads as signed and simdjson
+/// cannot tell from "0" (a "-0" inside a text only costs the slower reading).
+bool mayHoldNegativeZero(std::string_view text)
+{
+    for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        const char next = at + 2 < text.size() ? text[at + 2] : ' ';
+        if (next != '.' && next != 'e' && next != 'E' && (next < '0' || next > '9'))
+            return true;
+    }
+    return false;
+}
+
+/// The fast reading of @p utf8, or nothing when nlohmann must read it (errors included).
+std::optional<Json> parseFast(const QByteArray &utf8)
+{
+    if (utf8.isEmpty())
+        return std::nullopt;
+    // Documents up to this size reuse the thread's parser and its buffers; a larger one
+    // gets a parser of its own so its buffers are not kept.
+    constexpr qsizetype kKeptCapacity = 1 << 20;
+    thread_local simdjson::dom::parser kept;
+    std::unique_ptr<simdjson::dom::parser> own;
+    simdjson::dom::parser *parser = &kept;
+    if (utf8.size() > kKeptCapacity) {
+        own = std::make_unique<simdjson::dom::parser>();
+        parser = own.get();
+    }
+    simdjson::dom::element root;
+    if (parser->parse(utf8.constData(), std::size_t(utf8.size())).get(root) != simdjson::SUCCESS)
+        return std::nullopt;
+    if (mayHoldNegativeZero(std::string_view(utf8.constData(), std::size_t(utf8.size()))))
+        return std::nullopt;
+    return fromSimd(root);
+}
+
+} // namespace
+
 std::optional<Json> parseJson(const QByteArray &utf8, QString *error)
 {
+    // simdjson reads several times faster; whatever it refuses or could read differently is
+    // read by nlohmann, which stays the reference (and gives the error text).
+    if (auto fast = parseFast(utf8))
+        return fast;
     try {
         return Json::parse(utf8.constBegin(), utf8.constEnd());
     } catch (const Json::exception &e) {
