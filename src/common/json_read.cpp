@@ -118,12 +118,17 @@ Json fromSimd(simdjson::dom::element element)
 }
 
 /// True when @p text may hold the integer "-0", which nlohmann reads as signed and simdjson
-/// cannot tell from "0" (a "-0" inside a text only costs the slower reading).
+/// cannot tell from "0". Only a "-0" where a value can start counts (not "uuid-0a..." or
+/// "2025-01"); one inside a text that merely looks so only costs the slower reading.
 bool mayHoldNegativeZero(std::string_view text)
 {
+    const auto separator = [](char c) {
+        return c == '[' || c == ',' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    };
     for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
         const char next = at + 2 < text.size() ? text[at + 2] : ' ';
-        if (next != '.' && next != 'e' && next != 'E' && (next < '0' || next > '9'))
+        const bool wholeZero = next != '.' && next != 'e' && next != 'E' && (next < '0' || next > '9');
+        if (wholeZero && (at == 0 || separator(text[at - 1])))
             return true;
     }
     return false;
