@@ -62,6 +62,13 @@ Json refreshBody(const QString &refreshToken)
     return Json{{"refresh_token", toStd(refreshToken)}};
 }
 
+/// True when @p row names an owner other than @p uid.
+bool ownedByOther(const Json &row, const QString &uid)
+{
+    const Json &owner = jsonMember(row, "owner_id");
+    return !owner.is_null() && jsonToText(owner) != uid;
+}
+
 BackendError noSession()
 {
     return BackendError(401, u"no_authorization"_s, u"This operation requires a signed-in user"_s);
@@ -547,13 +554,13 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
     // Rows written in another user's name are refused here as row-level security refuses them,
     // also where the server would only find nothing to change.
     if (request.kind != Kind::Select && request.kind != Kind::Delete) {
-        const Json rows = request.payload.is_array() ? request.payload : Json::array({request.payload});
-        for (const Json &row : rows) {
-            const Json &owner = jsonMember(row, "owner_id");
-            if (!owner.is_null() && jsonToText(owner) != m_session->user.id)
-                throw BackendError(403, u"42501"_s,
-                                   u"new row violates row-level security policy for table \"%1\""_s.arg(request.table));
-        }
+        const bool foreign = request.payload.is_array()
+                                 ? std::any_of(request.payload.begin(), request.payload.end(),
+                                               [&](const Json &row) { return ownedByOther(row, m_session->user.id); })
+                                 : ownedByOther(request.payload, m_session->user.id);
+        if (foreign)
+            throw BackendError(403, u"42501"_s,
+                               u"new row violates row-level security policy for table \"%1\""_s.arg(request.table));
     }
     co_await ensureFreshToken();
 
