@@ -164,10 +164,10 @@ QCoro::Task<Json> SupabaseBackend::authCall(AuthRequest call)
         throw backendErrorFrom(reply.status, reply.body);
     if (reply.body.trimmed().isEmpty())
         co_return Json::object();
-    const auto parsed = parseJson(reply.body);
+    auto parsed = parseJson(reply.body);
     if (!parsed)
         throw BackendError(reply.status, u"bad_response"_s, u"The auth server's answer is not JSON"_s);
-    co_return *parsed;
+    co_return std::move(*parsed);
 }
 
 QCoro::Task<AuthSession> SupabaseBackend::adoptSession(Json tokenResponse, AuthEvent event)
@@ -590,10 +590,11 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
         if (reply.status >= 200 && reply.status < 300) {
             if (reply.body.trimmed().isEmpty())
                 co_return Json::array();
-            const auto parsed = parseJson(reply.body);
+            auto parsed = parseJson(reply.body);
             if (!parsed)
                 throw BackendError(reply.status, u"bad_response"_s, u"The table server's answer is not JSON"_s);
-            co_return *parsed;
+            // Moved: co_return of a const value would copy every row.
+            co_return std::move(*parsed);
         }
         const BackendError error = backendErrorFrom(reply.status, reply.body);
         if (attempt > 0 || !isJwtExpired(error) || !m_session)
