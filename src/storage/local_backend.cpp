@@ -188,7 +188,7 @@ private:
     Json collect(SqliteStatement &statement, const QList<const Column *> &cols) const;
     /// A column of the current row as the hosted service answers it (JSON columns parsed).
     static Json columnValue(const SqliteStatement &statement, int index, bool json);
-    QList<Json> rowsOf(const Json &payload) const;
+    QList<const Json *> rowsOf(const Json &payload) const;
 };
 
 void LocalBackend::Db::migrate()
@@ -355,16 +355,16 @@ QString LocalBackend::Db::whereClause(const Table &t, const TableRequest &r, con
     return where;
 }
 
-QList<Json> LocalBackend::Db::rowsOf(const Json &payload) const
+QList<const Json *> LocalBackend::Db::rowsOf(const Json &payload) const
 {
-    QList<Json> rows;
+    QList<const Json *> rows;
     if (payload.is_object()) {
-        rows.append(payload);
+        rows.append(&payload);
     } else if (payload.is_array()) {
         for (const Json &row : payload) {
             if (!row.is_object())
                 throw BackendError(400, u"PGRST102"_s, u"Empty or invalid json"_s);
-            rows.append(row);
+            rows.append(&row);
         }
     } else {
         throw BackendError(400, u"PGRST102"_s, u"Empty or invalid json"_s);
@@ -488,8 +488,8 @@ void LocalBackend::Db::checkGranted(const Table &t, const TableRequest &r) const
         break;
     case Kind::Update:
         need(Ops::Update);
-        if (!t.rule.updatableColumns.isEmpty() && r.payload.is_object()) {
-            for (auto it = r.payload.begin(); it != r.payload.end(); ++it) {
+        if (!t.rule.updatableColumns.isEmpty() && r.rows().is_object()) {
+            for (auto it = r.rows().begin(); it != r.rows().end(); ++it) {
                 if (!t.rule.updatableColumns.contains(toQ(it.key())))
                     throw BackendError(403, u"42501"_s,
                                        u"permission denied for table %1"_s.arg(t.rule.name));
@@ -556,8 +556,8 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                         target.append(&column(t, name));
                 }
             }
-            for (const Json &row : rowsOf(r.payload)) {
-                const PreparedRow prepared = prepareRow(t, row, uid, now, true);
+            for (const Json *row : rowsOf(r.rows())) {
+                const PreparedRow prepared = prepareRow(t, *row, uid, now, true);
                 QStringList cols;
                 QStringList marks;
                 QStringList sets;
@@ -597,9 +597,9 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
             break;
         }
         case Kind::Update: {
-            if (!r.payload.is_object())
+            if (!r.rows().is_object())
                 throw BackendError(400, u"PGRST102"_s, u"Empty or invalid json"_s);
-            const PreparedRow prepared = prepareRow(t, r.payload, uid, now, false);
+            const PreparedRow prepared = prepareRow(t, r.rows(), uid, now, false);
             if (prepared.columns.isEmpty())
                 break;
             QStringList sets;

@@ -554,10 +554,10 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
     // Rows written in another user's name are refused here as row-level security refuses them,
     // also where the server would only find nothing to change.
     if (request.kind != Kind::Select && request.kind != Kind::Delete) {
-        const bool foreign = request.payload.is_array()
-                                 ? std::any_of(request.payload.begin(), request.payload.end(),
+        const bool foreign = request.rows().is_array()
+                                 ? std::any_of(request.rows().begin(), request.rows().end(),
                                                [&](const Json &row) { return ownedByOther(row, m_session->user.id); })
-                                 : ownedByOther(request.payload, m_session->user.id);
+                                 : ownedByOther(request.rows(), m_session->user.id);
         if (foreign)
             throw BackendError(403, u"42501"_s,
                                u"new row violates row-level security policy for table \"%1\""_s.arg(request.table));
@@ -573,7 +573,7 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
         verb = "DELETE";
     const QUrl url = endpoint(u"/rest/v1/"_s + request.table, encodeQuery(restQueryItems(request)));
     const QByteArray prefer = restPreferHeader(request);
-    const QByteArray payload = verb == "POST" || verb == "PATCH" ? dumpJson(request.payload) : QByteArray();
+    const QByteArray payload = verb == "POST" || verb == "PATCH" ? dumpJson(request.rows()) : QByteArray();
 
     for (int attempt = 0;; ++attempt) {
         Headers headers = {{"Authorization", "Bearer " + bearer().toUtf8()}};

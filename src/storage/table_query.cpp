@@ -35,6 +35,15 @@ TableQuery &TableQuery::upsert(Json rows, const QString &onConflict) &
     return *this;
 }
 
+TableQuery &TableQuery::upsert(std::shared_ptr<const Json> rows, const QString &onConflict) &
+{
+    m_request.kind = TableRequest::Kind::Upsert;
+    m_request.payload = Json();
+    m_request.sharedPayload = std::move(rows);
+    m_request.onConflict = onConflict;
+    return *this;
+}
+
 TableQuery &TableQuery::update(Json values) &
 {
     m_request.kind = TableRequest::Kind::Update;

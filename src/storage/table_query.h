@@ -38,6 +38,12 @@ public:
     /// key) merges the given columns into the existing row.
     TableQuery &upsert(Json rows, const QString &onConflict = {}) &;
     TableQuery &&upsert(Json rows, const QString &onConflict = {}) && { return std::move(upsert(std::move(rows), onConflict)); }
+    /// The same with rows the caller keeps (to send them again, say), shared instead of copied.
+    TableQuery &upsert(std::shared_ptr<const Json> rows, const QString &onConflict = {}) &;
+    TableQuery &&upsert(std::shared_ptr<const Json> rows, const QString &onConflict = {}) &&
+    {
+        return std::move(upsert(std::move(rows), onConflict));
+    }
     /// Sets these columns on the rows the filters select.
     TableQuery &update(Json values) &;
     TableQuery &&update(Json values) && { return std::move(update(std::move(values))); }

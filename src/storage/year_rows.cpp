@@ -3,6 +3,8 @@
 
 #include "common/iso8601.h"
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
@@ -82,11 +84,12 @@ QCoro::Task<> upsertStaffRow(Backend &backend, QString clienteId, int ano, Json 
     const QString uid = backend.currentUserId();
     if (uid.isEmpty())
         co_return;
+    // Shared with the call rather than copied: the fallback below needs the staff again, and a
+    // year's staff is the largest tree the program sends.
+    const auto row = std::make_shared<const Json>(yearRow(uid, clienteId, ano, std::move(data), localNow(clock)));
     bool fallback = false;
     try {
-        co_await backend.from(YearTables::pessoal)
-            .upsert(yearRow(uid, clienteId, ano, data, localNow(clock)), YearTables::conflictTarget)
-            .execute();
+        co_await backend.from(YearTables::pessoal).upsert(row, YearTables::conflictTarget).execute();
     } catch (const BackendError &error) {
         if (!needsUniqueFallback(error.text()))
             throw;
@@ -96,7 +99,7 @@ QCoro::Task<> upsertStaffRow(Backend &backend, QString clienteId, int ano, Json 
         co_return;
     co_await deleteYearRows(backend, YearTables::pessoal, clienteId, ano);
     co_await backend.from(YearTables::pessoal)
-        .insert(yearRow(uid, clienteId, ano, std::move(data), localNow(clock)))
+        .insert(yearRow(uid, clienteId, ano, jsonMember(*row, "data"), localNow(clock)))
         .execute();
 }
 
