@@ -35,6 +35,9 @@ QCoro::Task<Json> selectYearData(Backend &backend, QString table, QString client
 Json yearRow(const QString &ownerId, const QString &clienteId, int ano, Json data, const QDateTime &now)
 {
     Json row = Json::object();
+    // Room for every member first: a growing object copies (not moves) the members it holds,
+    // and "data" may be a whole year's staff.
+    row.get_ref<Json::object_t &>().reserve(5);
     row["owner_id"] = toStd(ownerId);
     row["cliente_id"] = toStd(clienteId);
     row["ano"] = ano;
