@@ -5,6 +5,7 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -177,8 +178,17 @@ std::optional<Json> parseJson(const QByteArray &utf8, QString *error)
 
 QByteArray dumpJson(const Json &value, int indent)
 {
-    const std::string s = value.dump(indent, ' ', false, Json::error_handler_t::replace);
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    // What value.dump() does, into a buffer the thread keeps: a large tree (a year's staff)
+    // otherwise regrows a fresh string a dozen times on every write.
+    thread_local std::string buffer;
+    buffer.clear();
+    nlohmann::detail::serializer<Json> out(nlohmann::detail::output_adapter<char, std::string>(buffer), ' ',
+                                           Json::error_handler_t::replace);
+    out.dump(value, indent >= 0, false, static_cast<unsigned int>(std::max(indent, 0)));
+    QByteArray text(buffer.data(), static_cast<qsizetype>(buffer.size()));
+    if (buffer.capacity() > (std::size_t(1) << 20))
+        std::string().swap(buffer); // keep no more than a megabyte between writes
+    return text;
 }
 
 } // namespace lumedra
