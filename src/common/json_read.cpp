@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 
@@ -150,12 +151,21 @@ std::optional<Json> parseFast(const QByteArray &utf8)
         own = std::make_unique<simdjson::dom::parser>();
         parser = own.get();
     }
+    // simdjson reads a little past the end; the padded copy goes into a buffer the thread keeps
+    // instead of a fresh allocation per text.
+    thread_local std::string padded;
+    const std::size_t size = std::size_t(utf8.size());
+    if (padded.size() < size + simdjson::SIMDJSON_PADDING)
+        padded.resize(size + simdjson::SIMDJSON_PADDING);
+    std::memcpy(padded.data(), utf8.constData(), size);
+    std::optional<Json> out;
     simdjson::dom::element root;
-    if (parser->parse(utf8.constData(), std::size_t(utf8.size())).get(root) != simdjson::SUCCESS)
-        return std::nullopt;
-    if (mayHoldNegativeZero(std::string_view(utf8.constData(), std::size_t(utf8.size()))))
-        return std::nullopt;
-    return fromSimd(root);
+    if (parser->parse(padded.data(), size, false).get(root) == simdjson::SUCCESS
+        && !mayHoldNegativeZero(std::string_view(utf8.constData(), size)))
+        out = fromSimd(root);
+    if (padded.size() > std::size_t(kKeptCapacity) + simdjson::SIMDJSON_PADDING)
+        std::string().swap(padded);
+    return out;
 }
 
 } // namespace
