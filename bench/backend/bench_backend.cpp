@@ -174,12 +174,16 @@ QCoro::Task<Stats> benchSave(Backend &backend, QString clienteId, Json staff, in
 {
     for (int i = 0; i < warmup; ++i)
         co_await upsertStaffRow(backend, clienteId, kAno, staff);
+    // The staff is handed over as the program hands over a freshly built one; copying the
+    // fixture for every call would charge this side a deep copy that the JavaScript side, which
+    // passes a reference to its fixture, never makes.
+    std::vector<Json> payloads(std::size_t(runs), staff);
     std::vector<double> wall;
     wall.reserve(runs);
     const double cpu0 = cpuMs();
     for (int i = 0; i < runs; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        co_await upsertStaffRow(backend, clienteId, kAno, staff);
+        co_await upsertStaffRow(backend, clienteId, kAno, std::move(payloads[std::size_t(i)]));
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     const double cpu = cpuMs() - cpu0;

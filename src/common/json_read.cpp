@@ -3,8 +3,13 @@
 
 #include <QByteArray>
 
+#include <simdjson.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,8 +74,108 @@ const Json &jsonMember(const Json &object, const char *key)
     return it == object.end() ? null : *it;
 }
 
+namespace {
+
+Json fromSimd(simdjson::dom::element element)
+{
+    using Type = simdjson::dom::element_type;
+    switch (element.type()) {
+    case Type::ARRAY: {
+        const simdjson::dom::array items = element.get_array().value_unsafe();
+        Json out = Json::array();
+        auto &list = out.get_ref<Json::array_t &>();
+        list.reserve(items.size());
+        for (simdjson::dom::element item : items)
+            list.push_back(fromSimd(item));
+        return out;
+    }
+    case Type::OBJECT: {
+        const simdjson::dom::object fields = element.get_object().value_unsafe();
+        Json out = Json::object();
+        auto &map = out.get_ref<Json::object_t &>();
+        map.reserve(fields.size());
+        for (const simdjson::dom::key_value_pair field : fields) {
+            // A repeated key keeps its first place and takes the last value, as nlohmann does.
+            map.emplace(std::string(field.key), Json()).first->second = fromSimd(field.value);
+        }
+        return out;
+    }
+    case Type::INT64: {
+        // nlohmann keeps unsigned what has no minus sign ("-0" never gets here: see parseFast).
+        const std::int64_t value = element.get_int64().value_unsafe();
+        return value >= 0 ? Json(std::uint64_t(value)) : Json(value);
+    }
+    case Type::UINT64:
+        return Json(element.get_uint64().value_unsafe());
+    case Type::DOUBLE:
+        return Json(element.get_double().value_unsafe());
+    case Type::STRING:
+        return Json(std::string(element.get_string().value_unsafe()));
+    case Type::BOOL:
+        return Json(element.get_bool().value_unsafe());
+    case Type::NULL_VALUE:
+        return Json(nullptr);
+    }
+    return Json(nullptr);
+}
+
+/// True when @p text may hold the integer "-0", which nlohmann reads as signed and simdjson
+/// cannot tell from "0". Only a "-0" where a value can start counts (not "uuid-0a..." or
+/// "2025-01"); one inside a text that merely looks so only costs the slower reading.
+bool mayHoldNegativeZero(std::string_view text)
+{
+    const auto separator = [](char c) {
+        return c == '[' || c == ',' || c == ':' || c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    };
+    for (std::size_t at = text.find("-0"); at != std::string_view::npos; at = text.find("-0", at + 2)) {
+        const char next = at + 2 < text.size() ? text[at + 2] : ' ';
+        const bool wholeZero = next != '.' && next != 'e' && next != 'E' && (next < '0' || next > '9');
+        if (wholeZero && (at == 0 || separator(text[at - 1])))
+            return true;
+    }
+    return false;
+}
+
+/// The fast reading of @p utf8, or nothing when nlohmann must read it (errors included).
+std::optional<Json> parseFast(const QByteArray &utf8)
+{
+    if (utf8.isEmpty())
+        return std::nullopt;
+    // Documents up to this size reuse the thread's parser and its buffers; a larger one
+    // gets a parser of its own so its buffers are not kept.
+    constexpr qsizetype kKeptCapacity = 1 << 20;
+    thread_local simdjson::dom::parser kept;
+    std::unique_ptr<simdjson::dom::parser> own;
+    simdjson::dom::parser *parser = &kept;
+    if (utf8.size() > kKeptCapacity) {
+        own = std::make_unique<simdjson::dom::parser>();
+        parser = own.get();
+    }
+    // simdjson reads a little past the end; the padded copy goes into a buffer the thread keeps
+    // instead of a fresh allocation per text.
+    thread_local std::string padded;
+    const std::size_t size = std::size_t(utf8.size());
+    if (padded.size() < size + simdjson::SIMDJSON_PADDING)
+        padded.resize(size + simdjson::SIMDJSON_PADDING);
+    std::memcpy(padded.data(), utf8.constData(), size);
+    std::optional<Json> out;
+    simdjson::dom::element root;
+    if (parser->parse(padded.data(), size, false).get(root) == simdjson::SUCCESS
+        && !mayHoldNegativeZero(std::string_view(utf8.constData(), size)))
+        out = fromSimd(root);
+    if (padded.size() > std::size_t(kKeptCapacity) + simdjson::SIMDJSON_PADDING)
+        std::string().swap(padded);
+    return out;
+}
+
+} // namespace
+
 std::optional<Json> parseJson(const QByteArray &utf8, QString *error)
 {
+    // simdjson reads several times faster; whatever it refuses or could read differently is
+    // read by nlohmann, which stays the reference (and gives the error text).
+    if (auto fast = parseFast(utf8))
+        return fast;
     try {
         return Json::parse(utf8.constBegin(), utf8.constEnd());
     } catch (const Json::exception &e) {
@@ -83,8 +188,17 @@ std::optional<Json> parseJson(const QByteArray &utf8, QString *error)
 
 QByteArray dumpJson(const Json &value, int indent)
 {
-    const std::string s = value.dump(indent, ' ', false, Json::error_handler_t::replace);
-    return QByteArray(s.data(), static_cast<qsizetype>(s.size()));
+    // What value.dump() does, into a buffer the thread keeps: a large tree (a year's staff)
+    // otherwise regrows a fresh string a dozen times on every write.
+    thread_local std::string buffer;
+    buffer.clear();
+    nlohmann::detail::serializer<Json> out(nlohmann::detail::output_adapter<char, std::string>(buffer), ' ',
+                                           Json::error_handler_t::replace);
+    out.dump(value, indent >= 0, false, static_cast<unsigned int>(std::max(indent, 0)));
+    QByteArray text(buffer.data(), static_cast<qsizetype>(buffer.size()));
+    if (buffer.capacity() > (std::size_t(1) << 20))
+        std::string().swap(buffer); // keep no more than a megabyte between writes
+    return text;
 }
 
 } // namespace lumedra

@@ -19,6 +19,9 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -172,7 +175,6 @@ private:
     const Column &column(const Table &t, const QString &name) const;
     QList<const Column *> selectList(const Table &t, const QString &columns) const;
     SqlValue toSql(const Table &t, const Column &c, const Json &value) const;
-    Json fromSql(const Column &c, const SqlValue &value) const;
     QString whereClause(const Table &t, const TableRequest &r, const QString &uid,
                         QList<SqlValue> &binds) const;
     struct PreparedRow {
@@ -184,7 +186,9 @@ private:
                            bool insert) const;
     static QString returningClause(const QList<const Column *> &cols);
     Json collect(SqliteStatement &statement, const QList<const Column *> &cols) const;
-    QList<Json> rowsOf(const Json &payload) const;
+    /// A column of the current row as the hosted service answers it (JSON columns parsed).
+    static Json columnValue(const SqliteStatement &statement, int index, bool json);
+    QList<const Json *> rowsOf(const Json &payload) const;
 };
 
 void LocalBackend::Db::migrate()
@@ -288,7 +292,7 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
     if (value.is_null())
         return std::monostate{};
     if (c.type == LocalSchema::jsonType)
-        return toQ(value.dump());
+        return dumpJson(value); // UTF-8 as it goes into the file, without a detour through QString
     const auto invalid = [&](const QString &typeName) {
         return BackendError(400, u"22P02"_s,
                             u"invalid input syntax for type %1: \"%2\" (column %3.%4)"_s
@@ -331,22 +335,6 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
     throw invalid(u"text"_s);
 }
 
-Json LocalBackend::Db::fromSql(const Column &c, const SqlValue &value) const
-{
-    if (std::holds_alternative<std::monostate>(value))
-        return nullptr;
-    if (const auto *i = std::get_if<qint64>(&value))
-        return *i;
-    if (const auto *d = std::get_if<double>(&value))
-        return *d;
-    const QString &text = std::get<QString>(value);
-    if (c.type == LocalSchema::jsonType) {
-        if (auto parsed = parseJson(text.toUtf8()))
-            return *parsed;
-    }
-    return toStd(text);
-}
-
 QString LocalBackend::Db::whereClause(const Table &t, const TableRequest &r, const QString &uid,
                                       QList<SqlValue> &binds) const
 {
@@ -367,16 +355,16 @@ QString LocalBackend::Db::whereClause(const Table &t, const TableRequest &r, con
     return where;
 }
 
-QList<Json> LocalBackend::Db::rowsOf(const Json &payload) const
+QList<const Json *> LocalBackend::Db::rowsOf(const Json &payload) const
 {
-    QList<Json> rows;
+    QList<const Json *> rows;
     if (payload.is_object()) {
-        rows.append(payload);
+        rows.append(&payload);
     } else if (payload.is_array()) {
         for (const Json &row : payload) {
             if (!row.is_object())
                 throw BackendError(400, u"PGRST102"_s, u"Empty or invalid json"_s);
-            rows.append(row);
+            rows.append(&row);
         }
     } else {
         throw BackendError(400, u"PGRST102"_s, u"Empty or invalid json"_s);
@@ -438,14 +426,45 @@ QString LocalBackend::Db::returningClause(const QList<const Column *> &cols)
 
 Json LocalBackend::Db::collect(SqliteStatement &statement, const QList<const Column *> &cols) const
 {
+    std::vector<std::string> names;
+    std::vector<bool> json;
+    names.reserve(std::size_t(cols.size()));
+    for (const Column *c : cols) {
+        names.push_back(toStd(c->name));
+        json.push_back(c->type == LocalSchema::jsonType);
+    }
     Json rows = Json::array();
     while (statement.step()) {
         Json row = Json::object();
-        for (int i = 0; i < cols.size(); ++i)
-            row[toStd(cols[i]->name)] = fromSql(*cols[i], statement.column(i));
+        auto &fields = row.get_ref<Json::object_t &>();
+        fields.reserve(names.size());
+        for (int i = 0; i < int(names.size()); ++i) {
+            // A column named twice keeps one member, as a JSON object can hold it only once.
+            fields.emplace(names[std::size_t(i)], Json()).first->second = columnValue(statement, i, json[std::size_t(i)]);
+        }
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+Json LocalBackend::Db::columnValue(const SqliteStatement &statement, int index, bool json)
+{
+    switch (statement.columnType(index)) {
+    case SQLITE_NULL:
+        return nullptr;
+    case SQLITE_INTEGER:
+        return statement.columnInt64(index);
+    case SQLITE_FLOAT:
+        return statement.columnDouble(index);
+    default:
+        break;
+    }
+    const std::string_view text = statement.columnText(index);
+    if (json) {
+        if (auto parsed = parseJson(QByteArray::fromRawData(text.data(), qsizetype(text.size()))))
+            return std::move(*parsed);
+    }
+    return std::string(text);
 }
 
 void LocalBackend::Db::checkGranted(const Table &t, const TableRequest &r) const
@@ -469,8 +488,8 @@ void LocalBackend::Db::checkGranted(const Table &t, const TableRequest &r) const
         break;
     case Kind::Update:
         need(Ops::Update);
-        if (!t.rule.updatableColumns.isEmpty() && r.payload.is_object()) {
-            for (auto it = r.payload.begin(); it != r.payload.end(); ++it) {
+        if (!t.rule.updatableColumns.isEmpty() && r.rows().is_object()) {
+            for (auto it = r.rows().begin(); it != r.rows().end(); ++it) {
                 if (!t.rule.updatableColumns.contains(toQ(it.key())))
                     throw BackendError(403, u"42501"_s,
                                        u"permission denied for table %1"_s.arg(t.rule.name));
@@ -491,7 +510,10 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
     const Table &t = table(r.table);
     checkGranted(t, r);
     try {
-        SqliteDatabase::Transaction tx(sql);
+        // A single read is consistent by itself; writes run in one transaction.
+        std::optional<SqliteDatabase::Transaction> tx;
+        if (r.kind != Kind::Select)
+            tx.emplace(sql);
         Json out = Json::array();
         const QList<const Column *> returning = r.returning ? selectList(t, r.columns)
                                                             : QList<const Column *>{};
@@ -516,10 +538,10 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 text += u" LIMIT ?"_s;
                 binds.append(qint64(*r.limit));
             }
-            SqliteStatement statement(sql.handle(), text);
+            SqliteDatabase::Prepared statement = sql.prepared(text);
             for (int i = 0; i < binds.size(); ++i)
-                statement.bind(i + 1, binds[i]);
-            out = collect(statement, cols);
+                statement->bind(i + 1, binds[i]);
+            out = collect(*statement, cols);
             break;
         }
         case Kind::Insert:
@@ -534,8 +556,8 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                         target.append(&column(t, name));
                 }
             }
-            for (const Json &row : rowsOf(r.payload)) {
-                const PreparedRow prepared = prepareRow(t, row, uid, now, true);
+            for (const Json *row : rowsOf(r.rows())) {
+                const PreparedRow prepared = prepareRow(t, *row, uid, now, true);
                 QStringList cols;
                 QStringList marks;
                 QStringList sets;
@@ -561,10 +583,10 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 }
                 if (!returning.isEmpty())
                     text += returningClause(returning);
-                SqliteStatement statement(sql.handle(), text);
+                SqliteDatabase::Prepared statement = sql.prepared(text);
                 for (int i = 0; i < binds.size(); ++i)
-                    statement.bind(i + 1, binds[i]);
-                const Json written = collect(statement, returning);
+                    statement->bind(i + 1, binds[i]);
+                const Json written = collect(*statement, returning);
                 if (sql.changes() == 0)
                     throw rlsViolation(t.rule.name);
                 if (r.returning) {
@@ -575,9 +597,9 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
             break;
         }
         case Kind::Update: {
-            if (!r.payload.is_object())
+            if (!r.rows().is_object())
                 throw BackendError(400, u"PGRST102"_s, u"Empty or invalid json"_s);
-            const PreparedRow prepared = prepareRow(t, r.payload, uid, now, false);
+            const PreparedRow prepared = prepareRow(t, r.rows(), uid, now, false);
             if (prepared.columns.isEmpty())
                 break;
             QStringList sets;
@@ -588,10 +610,10 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 + u" WHERE "_s + whereClause(t, r, uid, binds);
             if (!returning.isEmpty())
                 text += returningClause(returning);
-            SqliteStatement statement(sql.handle(), text);
+            SqliteDatabase::Prepared statement = sql.prepared(text);
             for (int i = 0; i < binds.size(); ++i)
-                statement.bind(i + 1, binds[i]);
-            out = collect(statement, returning);
+                statement->bind(i + 1, binds[i]);
+            out = collect(*statement, returning);
             break;
         }
         case Kind::Delete: {
@@ -600,14 +622,15 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 + whereClause(t, r, uid, binds);
             if (!returning.isEmpty())
                 text += returningClause(returning);
-            SqliteStatement statement(sql.handle(), text);
+            SqliteDatabase::Prepared statement = sql.prepared(text);
             for (int i = 0; i < binds.size(); ++i)
-                statement.bind(i + 1, binds[i]);
-            out = collect(statement, returning);
+                statement->bind(i + 1, binds[i]);
+            out = collect(*statement, returning);
             break;
         }
         }
-        tx.commit();
+        if (tx)
+            tx->commit();
         if (!r.returning && r.kind != Kind::Select)
             return Json::array();
         return out;

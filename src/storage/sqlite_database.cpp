@@ -44,6 +44,8 @@ void SqliteStatement::bind(int index, const SqlValue &value)
         rc = sqlite3_bind_int64(m_stmt, index, *i);
     } else if (const auto *d = std::get_if<double>(&value)) {
         rc = sqlite3_bind_double(m_stmt, index, *d);
+    } else if (const auto *bytes = std::get_if<QByteArray>(&value)) {
+        rc = sqlite3_bind_text(m_stmt, index, bytes->constData(), int(bytes->size()), SQLITE_TRANSIENT);
     } else {
         const QByteArray utf8 = std::get<QString>(value).toUtf8();
         rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
@@ -88,6 +90,33 @@ SqlValue SqliteStatement::column(int index) const
     }
 }
 
+int SqliteStatement::columnType(int index) const
+{
+    return sqlite3_column_type(m_stmt, index);
+}
+
+qint64 SqliteStatement::columnInt64(int index) const
+{
+    return sqlite3_column_int64(m_stmt, index);
+}
+
+double SqliteStatement::columnDouble(int index) const
+{
+    return sqlite3_column_double(m_stmt, index);
+}
+
+std::string_view SqliteStatement::columnText(int index) const
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(m_stmt, index));
+    return text ? std::string_view(text, std::size_t(sqlite3_column_bytes(m_stmt, index))) : std::string_view();
+}
+
+void SqliteStatement::reset()
+{
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
 SqliteDatabase::SqliteDatabase(const QString &path)
 {
     const QByteArray file = QFile::encodeName(path);
@@ -107,7 +136,49 @@ SqliteDatabase::SqliteDatabase(const QString &path)
 
 SqliteDatabase::~SqliteDatabase()
 {
+    m_kept.clear(); // a connection with statements left does not close
     sqlite3_close(m_db);
+}
+
+SqliteDatabase::Prepared::Prepared(SqliteStatement *statement, bool *inUse, std::unique_ptr<SqliteStatement> own)
+    : m_statement(statement ? statement : own.get()), m_inUse(inUse), m_own(std::move(own))
+{
+}
+
+SqliteDatabase::Prepared::~Prepared()
+{
+    if (m_inUse) {
+        // Reset at once: a read left open would pin its snapshot of the file.
+        m_statement->reset();
+        *m_inUse = false;
+    }
+}
+
+SqliteDatabase::Prepared SqliteDatabase::prepared(const QString &sql)
+{
+    // Texts differ by table and column list; a bound keeps odd callers from growing it forever.
+    constexpr std::size_t kMaxKept = 128;
+    auto it = m_kept.find(sql);
+    if (it == m_kept.end()) {
+        auto statement = std::make_unique<SqliteStatement>(m_db, sql);
+        if (m_kept.size() >= kMaxKept) {
+            for (auto k = m_kept.begin(); k != m_kept.end();)
+                k = k->second.inUse ? std::next(k) : m_kept.erase(k);
+        }
+        it = m_kept.emplace(sql, Kept{std::move(statement), false}).first;
+    }
+    Kept &kept = it->second;
+    if (kept.inUse)
+        return Prepared(nullptr, nullptr, std::make_unique<SqliteStatement>(m_db, sql));
+    kept.inUse = true;
+    return Prepared(kept.statement.get(), &kept.inUse, nullptr);
+}
+
+void SqliteDatabase::run(const QString &sql)
+{
+    Prepared statement = prepared(sql);
+    while (statement->step()) {
+    }
 }
 
 void SqliteDatabase::exec(const QString &sql)
@@ -130,14 +201,14 @@ int SqliteDatabase::changes() const
 SqliteDatabase::Transaction::Transaction(SqliteDatabase &db)
     : m_db(db)
 {
-    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    m_db.run(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 SqliteDatabase::Transaction::~Transaction()
 {
     if (!m_done) {
         try {
-            m_db.exec(QStringLiteral("ROLLBACK"));
+            m_db.run(QStringLiteral("ROLLBACK"));
         } catch (const SqliteFailure &) {
             // A failed statement may already have ended the transaction.
         }
@@ -146,7 +217,7 @@ SqliteDatabase::Transaction::~Transaction()
 
 void SqliteDatabase::Transaction::commit()
 {
-    m_db.exec(QStringLiteral("COMMIT"));
+    m_db.run(QStringLiteral("COMMIT"));
     m_done = true;
 }
 

@@ -2,8 +2,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QString>
 
+#include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <variant>
 
 struct sqlite3;
@@ -11,8 +15,9 @@ struct sqlite3_stmt;
 
 namespace lumedra {
 
-/// A value bound to or read from SQLite.
-using SqlValue = std::variant<std::monostate, qint64, double, QString>;
+/// A value bound to or read from SQLite. QByteArray is text already in UTF-8 (bound only:
+/// reading gives QString).
+using SqlValue = std::variant<std::monostate, qint64, double, QString, QByteArray>;
 
 /// The SQLite failure as SQLite reports it; LocalBackend turns it into a BackendError.
 struct SqliteFailure {
@@ -36,6 +41,14 @@ public:
     int columnCount() const;
     QString columnName(int index) const;
     SqlValue column(int index) const;
+    /// The column's SQLite type (SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB, SQLITE_NULL).
+    int columnType(int index) const;
+    qint64 columnInt64(int index) const;
+    double columnDouble(int index) const;
+    /// The column as UTF-8 text, without conversion; valid until the next step or reset.
+    std::string_view columnText(int index) const;
+    /// Back to the start with no values bound, ready to run again.
+    void reset();
 
 private:
     [[noreturn]] void fail() const;
@@ -58,6 +71,29 @@ public:
     /// Rows changed by the last statement.
     int changes() const;
 
+    /**
+     * The statement for @p sql, prepared once and kept for the next call with the same text;
+     * the handle resets it when it goes. A text whose statement is still in use gets a
+     * statement of its own.
+     */
+    class Prepared
+    {
+    public:
+        SqliteStatement *operator->() const { return m_statement; }
+        SqliteStatement &operator*() const { return *m_statement; }
+        ~Prepared();
+        Prepared(const Prepared &) = delete;
+        Prepared &operator=(const Prepared &) = delete;
+
+    private:
+        friend class SqliteDatabase;
+        Prepared(SqliteStatement *statement, bool *inUse, std::unique_ptr<SqliteStatement> own);
+        SqliteStatement *m_statement;
+        bool *m_inUse;
+        std::unique_ptr<SqliteStatement> m_own;
+    };
+    Prepared prepared(const QString &sql);
+
     /// BEGIN IMMEDIATE … COMMIT; rolled back when destroyed uncommitted.
     class Transaction
     {
@@ -74,7 +110,14 @@ public:
     };
 
 private:
+    struct Kept {
+        std::unique_ptr<SqliteStatement> statement;
+        bool inUse = false;
+    };
+    void run(const QString &sql);
+
     sqlite3 *m_db = nullptr;
+    std::unordered_map<QString, Kept> m_kept;
 };
 
 } // namespace lumedra

@@ -62,6 +62,13 @@ Json refreshBody(const QString &refreshToken)
     return Json{{"refresh_token", toStd(refreshToken)}};
 }
 
+/// True when @p row names an owner other than @p uid.
+bool ownedByOther(const Json &row, const QString &uid)
+{
+    const Json &owner = jsonMember(row, "owner_id");
+    return !owner.is_null() && jsonToText(owner) != uid;
+}
+
 BackendError noSession()
 {
     return BackendError(401, u"no_authorization"_s, u"This operation requires a signed-in user"_s);
@@ -157,10 +164,10 @@ QCoro::Task<Json> SupabaseBackend::authCall(AuthRequest call)
         throw backendErrorFrom(reply.status, reply.body);
     if (reply.body.trimmed().isEmpty())
         co_return Json::object();
-    const auto parsed = parseJson(reply.body);
+    auto parsed = parseJson(reply.body);
     if (!parsed)
         throw BackendError(reply.status, u"bad_response"_s, u"The auth server's answer is not JSON"_s);
-    co_return *parsed;
+    co_return std::move(*parsed);
 }
 
 QCoro::Task<AuthSession> SupabaseBackend::adoptSession(Json tokenResponse, AuthEvent event, bool waitForStore)
@@ -551,13 +558,13 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
     // Rows written in another user's name are refused here as row-level security refuses them,
     // also where the server would only find nothing to change.
     if (request.kind != Kind::Select && request.kind != Kind::Delete) {
-        const Json rows = request.payload.is_array() ? request.payload : Json::array({request.payload});
-        for (const Json &row : rows) {
-            const Json &owner = jsonMember(row, "owner_id");
-            if (!owner.is_null() && jsonToText(owner) != m_session->user.id)
-                throw BackendError(403, u"42501"_s,
-                                   u"new row violates row-level security policy for table \"%1\""_s.arg(request.table));
-        }
+        const bool foreign = request.rows().is_array()
+                                 ? std::any_of(request.rows().begin(), request.rows().end(),
+                                               [&](const Json &row) { return ownedByOther(row, m_session->user.id); })
+                                 : ownedByOther(request.rows(), m_session->user.id);
+        if (foreign)
+            throw BackendError(403, u"42501"_s,
+                               u"new row violates row-level security policy for table \"%1\""_s.arg(request.table));
     }
     co_await ensureFreshToken();
 
@@ -570,7 +577,7 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
         verb = "DELETE";
     const QUrl url = endpoint(u"/rest/v1/"_s + request.table, encodeQuery(restQueryItems(request)));
     const QByteArray prefer = restPreferHeader(request);
-    const QByteArray payload = verb == "POST" || verb == "PATCH" ? dumpJson(request.payload) : QByteArray();
+    const QByteArray payload = verb == "POST" || verb == "PATCH" ? dumpJson(request.rows()) : QByteArray();
 
     for (int attempt = 0;; ++attempt) {
         Headers headers = {{"Authorization", "Bearer " + bearer().toUtf8()}};
@@ -587,10 +594,11 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
         if (reply.status >= 200 && reply.status < 300) {
             if (reply.body.trimmed().isEmpty())
                 co_return Json::array();
-            const auto parsed = parseJson(reply.body);
+            auto parsed = parseJson(reply.body);
             if (!parsed)
                 throw BackendError(reply.status, u"bad_response"_s, u"The table server's answer is not JSON"_s);
-            co_return *parsed;
+            // Moved: co_return of a const value would copy every row.
+            co_return std::move(*parsed);
         }
         const BackendError error = backendErrorFrom(reply.status, reply.body);
         if (attempt > 0 || !isJwtExpired(error) || !m_session)

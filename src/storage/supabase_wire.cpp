@@ -66,14 +66,14 @@ QList<QueryItem> restQueryItems(const TableRequest &request)
     else if (request.returning)
         items.append({u"select"_s, columns.isEmpty() ? u"*"_s : columns});
 
-    if ((request.kind == Kind::Insert || request.kind == Kind::Upsert) && request.payload.is_array()) {
+    if ((request.kind == Kind::Insert || request.kind == Kind::Upsert) && request.rows().is_array()) {
         // Rows with different keys: name the union, so absent keys read as null instead of
         // the server refusing the whole batch.
         QStringList keys;
         QSet<QString> seen;
         std::optional<QSet<QString>> firstKeys;
         bool uniform = true;
-        for (const Json &row : request.payload) {
+        for (const Json &row : request.rows()) {
             if (!row.is_object())
                 continue;
             QSet<QString> rowKeys;

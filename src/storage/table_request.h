@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace lumedra {
@@ -40,7 +41,11 @@ struct TableRequest {
     QList<TableOrder> order;
     std::optional<int> limit;
     Json payload;               ///< insert/upsert: a row object or an array of them; update: the values
+    /// The payload when the caller keeps it for later (read instead of payload when set).
+    std::shared_ptr<const Json> sharedPayload;
     QString onConflict;         ///< upsert: comma-separated conflict columns; empty: the primary key
+
+    const Json &rows() const { return sharedPayload ? *sharedPayload : payload; }
 };
 
 } // namespace lumedra

@@ -3,6 +3,8 @@
 
 #include "common/iso8601.h"
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
@@ -33,6 +35,9 @@ QCoro::Task<Json> selectYearData(Backend &backend, QString table, QString client
 Json yearRow(const QString &ownerId, const QString &clienteId, int ano, Json data, const QDateTime &now)
 {
     Json row = Json::object();
+    // Room for every member first: a growing object copies (not moves) the members it holds,
+    // and "data" may be a whole year's staff.
+    row.get_ref<Json::object_t &>().reserve(5);
     row["owner_id"] = toStd(ownerId);
     row["cliente_id"] = toStd(clienteId);
     row["ano"] = ano;
@@ -82,11 +87,12 @@ QCoro::Task<> upsertStaffRow(Backend &backend, QString clienteId, int ano, Json 
     const QString uid = backend.currentUserId();
     if (uid.isEmpty())
         co_return;
+    // Shared with the call rather than copied: the fallback below needs the staff again, and a
+    // year's staff is the largest tree the program sends.
+    const auto row = std::make_shared<const Json>(yearRow(uid, clienteId, ano, std::move(data), localNow(clock)));
     bool fallback = false;
     try {
-        co_await backend.from(YearTables::pessoal)
-            .upsert(yearRow(uid, clienteId, ano, data, localNow(clock)), YearTables::conflictTarget)
-            .execute();
+        co_await backend.from(YearTables::pessoal).upsert(row, YearTables::conflictTarget).execute();
     } catch (const BackendError &error) {
         if (!needsUniqueFallback(error.text()))
             throw;
@@ -96,7 +102,7 @@ QCoro::Task<> upsertStaffRow(Backend &backend, QString clienteId, int ano, Json 
         co_return;
     co_await deleteYearRows(backend, YearTables::pessoal, clienteId, ano);
     co_await backend.from(YearTables::pessoal)
-        .insert(yearRow(uid, clienteId, ano, std::move(data), localNow(clock)))
+        .insert(yearRow(uid, clienteId, ano, jsonMember(*row, "data"), localNow(clock)))
         .execute();
 }
 

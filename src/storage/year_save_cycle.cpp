@@ -167,7 +167,7 @@ QCoro::Task<bool> StaffSaveCycle::save()
         co_return false;
     QPointer<StaffSaveCycle> self(this);
     const QList<Funcionario> *lista = cliente().pessoalPorAno.value(ano());
-    const Json data = pessoalToData(lista ? *lista : QList<Funcionario>{});
+    Json data = pessoalToData(lista ? *lista : QList<Funcionario>{});
     if (isShown()) {
         m_saving = true;
         Q_EMIT stateChanged();
@@ -179,7 +179,7 @@ QCoro::Task<bool> StaffSaveCycle::save()
         return self ? self->now() : QDateTime::currentDateTime();
     };
     try {
-        co_await upsertStaffRow(backend(), cliente().id, ano(), data, clock);
+        co_await upsertStaffRow(backend(), cliente().id, ano(), std::move(data), clock);
     } catch (const std::exception &error) {
         failure = errorText(error);
         if (failure.isNull())
@@ -321,13 +321,13 @@ QCoro::Task<std::optional<QString>> flushAllStaff(Backend &backend, QList<const 
     }
     int failures = 0;
     QString firstError;
-    for (const Year &year : years) {
+    for (Year &year : years) {
         QString failure;
         try {
             if (year.empty)
                 co_await deleteYearRows(backend, YearTables::pessoal, year.clienteId, year.ano);
             else
-                co_await upsertStaffRow(backend, year.clienteId, year.ano, year.data, clock);
+                co_await upsertStaffRow(backend, year.clienteId, year.ano, std::move(year.data), clock);
         } catch (const std::exception &error) {
             failure = errorText(error);
             if (failure.isNull())

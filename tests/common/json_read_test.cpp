@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
 using namespace lumedra;
 using namespace Qt::Literals::StringLiterals;
 
@@ -43,4 +48,70 @@ TEST(JsonRead, KeepsKeyOrderAndWritesRealsWithPoint)
     QString error;
     EXPECT_FALSE(parseJson("{oops", &error).has_value());
     EXPECT_FALSE(error.isEmpty());
+}
+
+namespace {
+
+/// Equal as values and in every number's kind, which == alone does not tell (1u == 1).
+bool sameTree(const Json &a, const Json &b)
+{
+    if (a.type() != b.type() || a.size() != b.size())
+        return false;
+    if (a.is_object()) {
+        auto j = b.begin();
+        for (auto i = a.begin(); i != a.end(); ++i, ++j) {
+            if (i.key() != j.key() || !sameTree(i.value(), j.value()))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_array()) {
+        for (std::size_t k = 0; k < a.size(); ++k) {
+            if (!sameTree(a[k], b[k]))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_number_float())
+        return std::signbit(a.get<double>()) == std::signbit(b.get<double>()) && a == b;
+    return a == b;
+}
+
+} // namespace
+
+// parseJson reads through a faster parser first; it must read every text exactly as the JSON
+// library does (value, number kind, key order, repeated keys) and refuse what it refuses.
+TEST(JsonRead, ParsesExactlyAsTheJsonLibrary)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::vector<std::string> texts = {
+        R"({"zeta":400000.0,"alpha":1,"m":-7,"big":18446744073709551615,"bigger":18446744073709551616})",
+        R"([0, -0, -0.0, 0.0, 1e2, 1E-400, -1e-400, 9223372036854775807, 9223372036854775808, -9223372036854775808])",
+        R"([-9223372036854775809, 0.1, 123456789.123456789, 5e-324, 1.7976931348623157e308])",
+        R"({"a":1,"b":2,"a":3})",
+        R"({"s":"Olá \u00e9 \ud83d\ude00 \" \\ \/ \b\f\n\r\t","nul":"a\u0000b"})",
+        R"({"d":"2025-01-02T03:04:05-00:00","x":"a-0","id":"0b6c1f7e-0a7d-4f51","n":[-0 ]})",
+        R"({"id":"0b6c1f7e-0a7d-4f51","z":0,"n":-0})", R"({"n":[1,-0]})", "[\n-0\n]",
+        " [1] ", "\"only text\"", "42", "-0", "true", "null", "{}", "[]", bom + "[1]",
+        "", "   ", "[1,]", "[01]", "[1.]", "[.5]", "[+1]", "[1e999]", "[1] x", "{\"a\" 1}", "[\"\\ud800\"]",
+        "[\"a\x01b\"]", "[\"a\tb\"]", "[\"\xc3\x28\"]", "[\"\xed\xa0\x80\"]", "nul", "[true false]",
+        std::string(2000, '[') + std::string(2000, ']'),
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text.substr(0, 80));
+        std::optional<Json> reference;
+        try {
+            reference = Json::parse(text);
+        } catch (const Json::exception &) {
+        }
+        QString error;
+        const auto read = parseJson(QByteArray::fromStdString(text), &error);
+        ASSERT_EQ(read.has_value(), reference.has_value());
+        if (reference) {
+            EXPECT_TRUE(sameTree(*read, *reference)) << read->dump() << " vs " << reference->dump();
+            EXPECT_EQ(dumpJson(*read), dumpJson(*reference));
+        } else {
+            EXPECT_FALSE(error.isEmpty());
+        }
+    }
 }

@@ -6,6 +6,7 @@
 #include "storage/memory_session_store.h"
 #include "storage/password_hash.h"
 #include "storage/sqlite_database.h"
+#include "storage/year_rows.h"
 
 #include "support/await_task.h"
 
@@ -272,6 +273,27 @@ TEST_F(LocalBackendTest, ClientTimestampsFollowTheClock)
     // A time without a zone is compared as UTC.
     EXPECT_EQ(await(b->from(u"clientes"_s).select().gte(u"updated_at"_s, "2026-03-07T14:06:00").execute()).size(), 1u);
     EXPECT_EQ(failureOf(b->from(u"clientes"_s).select().gte(u"updated_at"_s, "ontem").execute()).httpStatus(), 400);
+}
+
+// A staff table without the unique key the upsert names (older databases): the save replaces
+// the row by delete and insert and still writes the staff it was handed.
+TEST_F(LocalBackendTest, StaffSaveWithoutTheUniqueKeyReplacesTheRow)
+{
+    { auto b = open(); }
+    {
+        SqliteDatabase db(path());
+        db.exec(u"DROP TABLE pessoal_por_ano; CREATE TABLE pessoal_por_ano (id INTEGER PRIMARY KEY, "
+                "owner_id TEXT NOT NULL, cliente_id TEXT NOT NULL, ano INTEGER NOT NULL, "
+                "data JSONTEXT NOT NULL DEFAULT '[]', updated_at TEXT)"_s);
+    }
+    auto b = open();
+    signUp(*b);
+    await(b->signInWithPassword(u"ana@example.pt"_s, u"segredo-ana"_s));
+    await(b->from(u"clientes"_s).insert(Json{{"id", "c1"}, {"nome", "A"}}).execute());
+    for (const char *nome : {"Rui", "Marta"})
+        await(upsertStaffRow(*b, u"c1"_s, 2026, Json::array({Json{{"nome", nome}, {"precoBase", 400000.0}}})));
+    EXPECT_EQ(scalar(path(), u"SELECT count(*) FROM pessoal_por_ano"_s), u"1"_s);
+    EXPECT_EQ(scalar(path(), u"SELECT data FROM pessoal_por_ano"_s), uR"([{"nome":"Marta","precoBase":400000.0}])"_s);
 }
 
 TEST_F(LocalBackendTest, FactoryChoosesTheEmbeddedStoreForAnEmptyHostedUrl)

@@ -4,8 +4,14 @@
 #include <QDateTime>
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 #include <cstdio>
 #include <memory>
@@ -39,6 +45,38 @@ void send(QHttpServerResponder &responder, const Response &response)
     responder.writeBody(response.body);
 }
 
+/**
+ * Accepts connections that answer without Nagle's delay and acknowledge every piece of a request
+ * at once. A client that writes one request in several pieces (Qt's HTTP stack sends 16 KiB at
+ * a time) otherwise waits with its last piece until the 40 ms delayed acknowledgement: on
+ * loopback every piece is smaller than one segment, so no acknowledgement comes sooner.
+ */
+class PromptTcpServer final : public QTcpServer
+{
+public:
+    using QTcpServer::QTcpServer;
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QTcpSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+        // Quick acknowledgement is no lasting state: the kernel drops it again once the
+        // connection looks interactive, so it is renewed after every read.
+        const auto quickAck = [socket] {
+            const int on = 1;
+            ::setsockopt(int(socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &on, sizeof on);
+        };
+        quickAck();
+        connect(socket, &QIODevice::readyRead, socket, quickAck);
+        addPendingConnection(socket);
+    }
+};
+
 Response gatewayError(const char *message, const char *hint)
 {
     return Response::json(401, Json{{"message", message}, {"hint", hint}});
@@ -50,6 +88,17 @@ DevServer::DevServer(DevSettings &settings, PgConnection &admin, PgConnection &r
     : QAbstractHttpServer(parent), m_settings(settings), m_admin(admin), m_jwt(settings.jwtSecret),
       m_auth(admin, settings, m_jwt), m_rest(rest, settings, m_jwt)
 {
+}
+
+quint16 DevServer::listenPromptly(const QHostAddress &address, quint16 port)
+{
+    auto *tcp = new PromptTcpServer(this);
+    if (!tcp->listen(address, port)) {
+        delete tcp;
+        return 0;
+    }
+    bind(tcp);
+    return tcp->serverPort();
 }
 
 bool DevServer::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)

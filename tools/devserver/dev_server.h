@@ -8,6 +8,7 @@
 #include "rest_api.h"
 
 #include <QAbstractHttpServer>
+#include <QHostAddress>
 
 namespace lumedra::devserver {
 
@@ -20,6 +21,9 @@ public:
     DevServer(DevSettings &settings, PgConnection &admin, PgConnection &rest, QObject *parent = nullptr);
 
     RestApi &rest() { return m_rest; }
+
+    /// Listens on @p address; the port (0 picks a free one), or 0 when it cannot.
+    quint16 listenPromptly(const QHostAddress &address, quint16 port);
 
 protected:
     bool handleRequest(const QHttpServerRequest &request, QTcpSocket *socket) override;

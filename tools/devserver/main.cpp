@@ -116,7 +116,7 @@ int main(int argc, char **argv)
 
         DevServer server(settings, admin, rest);
         server.rest().loadSchema();
-        const quint16 port = server.listen(address, quint16(parser.value(portOpt).toUInt()));
+        const quint16 port = server.listenPromptly(address, quint16(parser.value(portOpt).toUInt()));
         if (port == 0) {
             std::fprintf(stderr, "lumedra-devserver: cannot listen on %s:%s\n",
                          qPrintable(parser.value(listenOpt)), qPrintable(parser.value(portOpt)));
