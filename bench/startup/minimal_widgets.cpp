@@ -4,7 +4,26 @@
 #include <QLabel>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdio>
+
 namespace {
+/// Writes the moment of the first shown frame (steady clock, nanoseconds) to the file named by
+/// LUMEDRA_BENCH_MARK_FILE, so the start-up benchmark can leave the program's exit out.
+void writeFrameMark()
+{
+    const QByteArray path = qgetenv("LUMEDRA_BENCH_MARK_FILE");
+    if (path.isEmpty())
+        return;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    if (std::FILE *f = std::fopen(path.constData(), "w")) {
+        std::fprintf(f, "%lld\n", static_cast<long long>(ns));
+        std::fclose(f);
+    }
+}
+
 class FirstFrameQuitter final : public QObject
 {
 public:
@@ -13,7 +32,11 @@ public:
     {
         if (event->type() == QEvent::Paint && !m_done) {
             m_done = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // After this paint pass has reached the screen: the moment the benchmark compares.
+            QTimer::singleShot(0, qApp, [] {
+                writeFrameMark();
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }

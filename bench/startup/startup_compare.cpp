@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // Start-up comparison: process start to first shown frame, and peak resident memory, of
 // `lumedra` against the minimal Qt Widgets program, run alternately so both see the same
-// machine state. Both quit after their first painted frame (LUMEDRA_BENCH_FIRST_FRAME).
+// machine state. Both quit after their first painted frame (LUMEDRA_BENCH_FIRST_FRAME) and
+// write that moment to LUMEDRA_BENCH_MARK_FILE, so neither one's exit is counted.
 //
 //   bench_startup [--runs N] [--check] [--home DIR] [--end first-frame|shell|shell-data] <lumedra> <minimal>
 //
@@ -44,6 +45,9 @@ bool runOnce(const std::string &program, const std::string &home, const char *en
         envStore.emplace_back(*e);
     }
     envStore.push_back(std::string("LUMEDRA_BENCH_FIRST_FRAME=") + endMark);
+    const std::string markFile = home + "/frame-mark";
+    std::remove(markFile.c_str());
+    envStore.push_back("LUMEDRA_BENCH_MARK_FILE=" + markFile);
     envStore.push_back("HOME=" + home);
     envStore.push_back("XDG_CONFIG_HOME=" + home + "/config");
     envStore.push_back("XDG_DATA_HOME=" + home + "/data");
@@ -62,12 +66,22 @@ bool runOnce(const std::string &program, const std::string &home, const char *en
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid)
         return false;
-    const auto end = std::chrono::steady_clock::now();
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s exited abnormally (status %d)\n", program.c_str(), status);
         return false;
     }
-    out.ms = std::chrono::duration<double, std::milli>(end - start).count();
+    long long markNs = 0;
+    if (std::FILE *f = std::fopen(markFile.c_str(), "r")) {
+        if (std::fscanf(f, "%lld", &markNs) != 1)
+            markNs = 0;
+        std::fclose(f);
+    }
+    if (markNs <= 0) {
+        std::fprintf(stderr, "%s wrote no first-frame mark\n", program.c_str());
+        return false;
+    }
+    const long long startNs = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+    out.ms = double(markNs - startNs) / 1e6;
     out.maxRssKb = usage.ru_maxrss;
     return true;
 }

@@ -12,6 +12,7 @@
 #include "common/app_config.h"
 #include "files/desktop_services_qt.h"
 #include "storage/backend.h"
+#include "storage/session_store.h"
 
 #include <QApplication>
 #include <QNetworkAccessManager>
@@ -21,6 +22,7 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -51,6 +53,22 @@ void recordBuildInfo(BuildInfoCache &cache, bool updated)
                          QCoreApplication::applicationFilePath(), QDateTime::currentDateTime());
 }
 
+/// Writes the moment of the first shown frame (steady clock, nanoseconds) to the file named by
+/// LUMEDRA_BENCH_MARK_FILE, so the start-up benchmark can leave the program's exit out.
+void writeFrameMark()
+{
+    const QByteArray path = qgetenv("LUMEDRA_BENCH_MARK_FILE");
+    if (path.isEmpty())
+        return;
+    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::steady_clock::now().time_since_epoch())
+                        .count();
+    if (std::FILE *f = std::fopen(path.constData(), "w")) {
+        std::fprintf(f, "%lld\n", static_cast<long long>(ns));
+        std::fclose(f);
+    }
+}
+
 // The start-up benchmark's end mark: quits right after the first painted frame, or, with a
 // kept session, after the first frame painted once the shell shows its clients ("shell") or
 // also holds every client's per-year data ("shell-data").
@@ -67,7 +85,11 @@ public:
         // Opaque screens cover the root window, so the first paint of any widget counts.
         if (m_armed && event->type() == QEvent::Paint && !m_done && watched->isWidgetType()) {
             m_done = true;
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            // After this paint pass has reached the screen: the moment the benchmark compares.
+            QTimer::singleShot(0, qApp, [] {
+                writeFrameMark();
+                QCoreApplication::quit();
+            });
         }
         return QObject::eventFilter(watched, event);
     }
@@ -198,6 +220,9 @@ int main(int argc, char **argv)
 
     auto startup = runStartup(rt, hook.updated, benchEndFromEnvironment());
     const int rc = app.exec();
+    // A session restored at start may still be on its way into the secure store.
+    if (!waitForBackgroundKeeps(5000))
+        std::fprintf(stderr, "lumedra: the session could not be kept in time; sign in again next time\n");
     rt.root.reset();
     rt.desktop.reset();
     rt.backend.reset();

@@ -31,4 +31,9 @@ public:
 /// start); a later clear() still comes after it. A failure means the session is not kept.
 void keepInBackground(std::shared_ptr<SessionStore> store, AuthSession session);
 
+/// Runs the event loop until every keepInBackground() write has finished or @p timeoutMs has
+/// passed; false when some are still running. For the end of the program, so a quick quit
+/// does not leave the store holding a token that was already replaced.
+bool waitForBackgroundKeeps(int timeoutMs);
+
 } // namespace lumedra
