@@ -95,7 +95,9 @@ TEST(HostedAuth, SessionIsRefreshedBeforeExpiryAndKeptNewest)
 
 TEST(HostedAuth, ExpiredTokenIsRefreshedOnceAndTheCallRetried)
 {
-    DevServerInstance server({.tokenLifetime = 2, .autoConfirm = true});
+    // Three seconds leave room for the sign-up and the insert on a busy machine: the token
+    // must still be the first one when the wait starts.
+    DevServerInstance server({.tokenLifetime = 3, .autoConfirm = true});
     // A clock half a minute slow: the client believes its token fresh, the server does not.
     SupabaseBackend::Options options;
     options.url = server.url();
@@ -107,8 +109,9 @@ TEST(HostedAuth, ExpiredTokenIsRefreshedOnceAndTheCallRetried)
     const QString uid = first.user.id;
     await(client->from(u"clientes"_s).insert(Json{{"id", "1"}, {"owner_id", toStd(uid)}, {"nome", "Loja"}}).execute());
     QSignalSpy events(client.get(), &Backend::authStateChanged);
+    ASSERT_EQ(client->currentSession()->accessToken, first.accessToken) << "the machine was too slow for this case";
 
-    runFor(2600);
+    runFor(3600);
     // The server answers the stale token with 401 "JWT expired".
     const RawReply stale = rawRest(server, "GET", u"clientes?select=id"_s, first.accessToken);
     EXPECT_EQ(stale.status, 401);
