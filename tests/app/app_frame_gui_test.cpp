@@ -63,6 +63,18 @@ private:
     std::unique_ptr<Backend> m_inner;
 };
 
+/// A stored staff row of the signed-in user, written straight to the store.
+void putStaffRow(FrameFixture &f, const QString &clienteId, int ano, const char *staffJson)
+{
+    Json row = Json::object();
+    row["owner_id"] = toStd(f.backend->currentUserId());
+    row["cliente_id"] = toStd(clienteId);
+    row["ano"] = ano;
+    row["data"] = Json::parse(staffJson);
+    row["updated_at"] = "2026-01-01T00:00:00.000";
+    QCoro::waitFor(f.backend->from(u"pessoal_por_ano"_s).upsert(row, u"owner_id,cliente_id,ano"_s).execute());
+}
+
 QString visibleText(QLabel *label)
 {
     return label && label->isVisibleTo(label->window()) ? label->text() : QString();
@@ -342,13 +354,7 @@ TEST(Shell, StartLoadsClientsWithTheirPerYearDataAndRunsTheBackupCheck)
     a.nome = u"Café Sol"_s;
     a.anos = {2025, 2026};
     f.insertCliente(a);
-    Json row = Json::object();
-    row["owner_id"] = toStd(f.backend->currentUserId());
-    row["cliente_id"] = "1";
-    row["ano"] = 2025;
-    row["data"] = Json::parse(R"([{"nome":"Rita","precoBase":1000.0}])");
-    row["updated_at"] = "2026-01-01T00:00:00.000";
-    QCoro::waitFor(f.backend->from(u"pessoal_por_ano"_s).upsert(row, u"owner_id,cliente_id,ano"_s).execute());
+    putStaffRow(f, u"1"_s, 2025, R"([{"nome":"Rita","precoBase":1000.0}])");
 
     int hookRuns = 0;
     f.start();
@@ -375,15 +381,8 @@ TEST(Shell, SignOutWritesOnlyTheStaffYearsChangedSinceTheyLoaded)
     a.nome = u"Café Sol"_s;
     a.anos = {2024, 2025, 2026};
     f.insertCliente(a);
-    for (int ano : {2024, 2025, 2026}) {
-        Json row = Json::object();
-        row["owner_id"] = toStd(f.backend->currentUserId());
-        row["cliente_id"] = "1";
-        row["ano"] = ano;
-        row["data"] = Json::parse(R"([{"nome":"Rita","precoBase":1000.0},{"nome":"Rui","precoBase":900.0}])");
-        row["updated_at"] = "2026-01-01T00:00:00.000";
-        QCoro::waitFor(f.backend->from(u"pessoal_por_ano"_s).upsert(row, u"owner_id,cliente_id,ano"_s).execute());
-    }
+    for (int ano : {2024, 2025, 2026})
+        putStaffRow(f, u"1"_s, ano, R"([{"nome":"Rita","precoBase":1000.0},{"nome":"Rui","precoBase":900.0}])");
     QList<Cliente> flushed;
     f.ctx.flushStaff = [&flushed](QList<Cliente> clientes) -> QCoro::Task<std::optional<QString>> {
         flushed = clientes;

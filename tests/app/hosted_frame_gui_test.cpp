@@ -57,6 +57,10 @@ struct HostedFrame {
         signUpAndConfirm(server, *f.backend, kEmail, kPassword);
     }
 
+    /// A confirmed account with the client "11" already on the server, signed out again;
+    /// returns the account's id.
+    QString accountWithOneClient();
+
     /// The signed-in user's client rows on the server, one text row per client.
     QList<QStringList> serverClientes(const QString &owner)
     {
@@ -140,6 +144,16 @@ Cliente seedCliente(const QString &id, const QString &nome)
     c.telemovel = u"912345678"_s;
     c.anos = {2026};
     return c;
+}
+
+QString HostedFrame::accountWithOneClient()
+{
+    createConfirmedAccount();
+    await(f.backend->signInWithPassword(kEmail, kPassword));
+    const QString id = uid();
+    await(f.backend->from(u"clientes"_s).upsert(seedCliente(u"11"_s, u"Padaria Sol"_s).toDb(id), u"id"_s).execute());
+    await(f.backend->signOut());
+    return id;
 }
 
 } // namespace
@@ -284,11 +298,7 @@ TEST(HostedFrame, ClientWritesWithTheBackEndDown)
 {
     HostedFrame h;
     FrameFixture &f = h.f;
-    h.createConfirmedAccount();
-    await(f.backend->signInWithPassword(kEmail, kPassword));
-    const QString uid = h.uid();
-    await(f.backend->from(u"clientes"_s).upsert(seedCliente(u"11"_s, u"Padaria Sol"_s).toDb(uid), u"id"_s).execute());
-    await(f.backend->signOut());
+    const QString uid = h.accountWithOneClient();
     f.start();
     ASSERT_TRUE(f.signInThroughForm(kEmail, kPassword));
     h.openClientsEntry();
@@ -346,11 +356,7 @@ TEST(HostedFrame, SignOutWithTheBackEndDownWarnsAndCancelKeepsTheSession)
 {
     HostedFrame h;
     FrameFixture &f = h.f;
-    h.createConfirmedAccount();
-    await(f.backend->signInWithPassword(kEmail, kPassword));
-    const QString uid = h.uid();
-    await(f.backend->from(u"clientes"_s).upsert(seedCliente(u"11"_s, u"Padaria Sol"_s).toDb(uid), u"id"_s).execute());
-    await(f.backend->signOut());
+    const QString uid = h.accountWithOneClient();
     // Real dialogs this time: the warning is read off the screen and answered with its button.
     h.useRealDialogs();
     f.start();

@@ -18,6 +18,19 @@ bool keyringAvailable()
     return !qEnvironmentVariableIsEmpty("LUMEDRA_TEST_KEYRING");
 }
 
+/// A complete session as a sign-in leaves it (a kept session without a user is not read back).
+AuthSession sampleSession(const QString &userId, const QString &email)
+{
+    AuthSession session;
+    session.accessToken = u"access-1"_s;
+    session.refreshToken = u"refresh-1"_s;
+    session.expiresIn = 3600;
+    session.expiresAt = 1893456000;
+    session.user.id = userId;
+    session.user.email = email;
+    return session;
+}
+
 TEST(KeychainSessionStore, KeepsReplacesAndForgetsTheSession)
 {
     ASSERT_TRUE(keyringAvailable()) << "run through with-keyring.sh";
@@ -25,13 +38,7 @@ TEST(KeychainSessionStore, KeepsReplacesAndForgetsTheSession)
     await(store.clear());
     EXPECT_FALSE(await(store.load()));
 
-    AuthSession session;
-    session.accessToken = u"access-1"_s;
-    session.refreshToken = u"refresh-1"_s;
-    session.expiresIn = 3600;
-    session.expiresAt = 1893456000;
-    session.user.id = u"5f0c0b7e-0000-4000-8000-000000000001"_s;
-    session.user.email = u"ana@example.pt"_s;
+    AuthSession session = sampleSession(u"5f0c0b7e-0000-4000-8000-000000000001"_s, u"ana@example.pt"_s);
     session.user.userMetadata = Json{{"full_name", "Ana"}};
     await(store.save(session));
     session.refreshToken = u"refresh-2"_s;
@@ -53,12 +60,7 @@ TEST(KeychainSessionStore, KeepsReplacesAndForgetsTheSession)
 TEST(KeychainSessionStore, OperationsApplyInTheOrderTheyWereCalled)
 {
     ASSERT_TRUE(keyringAvailable()) << "run through with-keyring.sh";
-    AuthSession session;
-    session.accessToken = u"access-1"_s;
-    session.refreshToken = u"refresh-1"_s;
-    session.expiresIn = 3600;
-    session.expiresAt = 1893456000;
-    session.user.id = u"5f0c0b7e-0000-4000-8000-000000000003"_s;
+    AuthSession session = sampleSession(u"5f0c0b7e-0000-4000-8000-000000000003"_s, u"eva@example.pt"_s);
     auto store = std::make_shared<KeychainSessionStore>(u"LumedraTest"_s, u"sb-order-auth-token"_s);
     await(store->clear());
 
@@ -115,9 +117,8 @@ TEST(KeychainSessionStore, WithoutASecureStoreTheSessionIsSimplyNotKept)
     const QString marker = dir.filePath(u"session-kept.ini"_s);
     KeychainSessionStore marked(u"LumedraTest"_s, u"sb-nobus-auth-token"_s, marker);
     EXPECT_FALSE(await(marked.load()));
-    AuthSession session;
-    session.refreshToken = u"refresh-1"_s;
-    EXPECT_EQ(failureOf(marked.save(session)).code(), u"keychain");
+    EXPECT_EQ(failureOf(marked.save(sampleSession(u"5f0c0b7e-0000-4000-8000-000000000004"_s, u"rui@example.pt"_s))).code(),
+              u"keychain");
     EXPECT_FALSE(await(marked.load()));
 }
 
@@ -129,13 +130,7 @@ TEST(KeychainSessionStore, MarkerFollowsWhatTheSecureStoreHolds)
     KeychainSessionStore store(u"LumedraTest"_s, u"sb-marker-auth-token"_s, marker);
     await(store.clear());
 
-    AuthSession session;
-    session.accessToken = u"access-1"_s;
-    session.refreshToken = u"refresh-1"_s;
-    session.expiresIn = 3600;
-    session.expiresAt = 1893456000;
-    session.user.id = u"5f0c0b7e-0000-4000-8000-000000000002"_s;
-    session.user.email = u"rui@example.pt"_s;
+    const AuthSession session = sampleSession(u"5f0c0b7e-0000-4000-8000-000000000002"_s, u"rui@example.pt"_s);
     await(store.save(session));
     const auto loaded = await(KeychainSessionStore(u"LumedraTest"_s, u"sb-marker-auth-token"_s, marker).load());
     ASSERT_TRUE(loaded);
