@@ -389,6 +389,30 @@ QList<Cliente> AppShell::staffToFlush() const
     return out;
 }
 
+struct AppShell::ClienteTurn {
+    AppShell *shell;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> waiting) { shell->m_rowWriteWaiters.push_back(waiting); }
+    void await_resume() const noexcept {}
+};
+
+QCoro::Task<> AppShell::awaitClienteTurn(QString id, quint64 ticket)
+{
+    // A waiter left when the shell goes away is simply never resumed.
+    while (m_rowWritesDone.value(id) != ticket)
+        co_await ClienteTurn{this};
+}
+
+void AppShell::finishClienteWrite(const QString &id, quint64 ticket)
+{
+    m_rowWritesDone[id] = ticket + 1;
+    // Every waiter looks again; those whose turn has not come wait anew.
+    std::vector<std::coroutine_handle<>> waiting;
+    waiting.swap(m_rowWriteWaiters);
+    for (const std::coroutine_handle<> h : waiting)
+        h.resume();
+}
+
 QCoro::Task<bool> AppShell::saveClienteRow(Cliente cliente, bool isNew)
 {
     QPointer<AppShell> self(this);
@@ -396,19 +420,48 @@ QCoro::Task<bool> AppShell::saveClienteRow(Cliente cliente, bool isNew)
     const QString uid = backend.currentUserId();
     if (uid.isEmpty())
         co_return false;
+    const quint64 ticket = askClienteWrite(cliente.id);
+    co_await awaitClienteTurn(cliente.id, ticket);
+    std::optional<QString> error;
     try {
         co_await backend.from(u"clientes"_s).upsert(cliente.toDb(uid), u"id"_s).execute();
-        co_return true;
     } catch (const std::exception &e) {
-        if (!self)
-            co_return false;
-        if (isNew) {
-            m_clientes.removeIf([&](const Cliente &c) { return c.id == cliente.id; });
-            Q_EMIT clientesChanged();
-        }
-        showNotice(u"Erro a guardar cliente (Supabase): "_s + errorText(e));
+        error = errorText(e);
     }
+    if (!self)
+        co_return !error;
+    finishClienteWrite(cliente.id, ticket);
+    if (!error)
+        co_return true;
+    if (isNew) {
+        m_clientes.removeIf([&](const Cliente &c) { return c.id == cliente.id; });
+        Q_EMIT clientesChanged();
+    }
+    showNotice(u"Erro a guardar cliente (Supabase): "_s + *error);
     co_return false;
+}
+
+QCoro::Task<> AppShell::deleteClienteRow(QString id)
+{
+    QPointer<AppShell> self(this);
+    Backend &backend = *m_ctx.backend;
+    const QString uid = backend.currentUserId();
+    if (uid.isEmpty())
+        co_return;
+    // After any save of this client still on its way, or that save would bring the row back.
+    const quint64 ticket = askClienteWrite(id);
+    co_await awaitClienteTurn(id, ticket);
+    std::optional<QString> error;
+    try {
+        co_await backend.from(u"clientes"_s).remove().eq(u"id"_s, toStd(id)).eq(u"owner_id"_s, toStd(uid)).execute();
+    } catch (const std::exception &e) {
+        error = errorText(e);
+    }
+    if (!self)
+        co_return;
+    finishClienteWrite(id, ticket);
+    if (error)
+        showNotice(u"Erro a apagar cliente (Supabase): "_s + *error);
 }
 
 void AppShell::addCliente(Cliente cliente)
@@ -434,17 +487,7 @@ void AppShell::deleteClienteById(const QString &id)
 {
     m_clientes.removeIf([&](const Cliente &c) { return c.id == id; });
     Q_EMIT clientesChanged();
-    [](QPointer<AppShell> self, Backend &backend, QString id) -> QCoro::Task<> {
-        const QString uid = backend.currentUserId();
-        if (uid.isEmpty())
-            co_return;
-        try {
-            co_await backend.from(u"clientes"_s).remove().eq(u"id"_s, toStd(id)).eq(u"owner_id"_s, toStd(uid)).execute();
-        } catch (const std::exception &e) {
-            if (self)
-                self->showNotice(u"Erro a apagar cliente (Supabase): "_s + errorText(e));
-        }
-    }(QPointer<AppShell>(this), *m_ctx.backend, id);
+    deleteClienteRow(id);
 }
 
 QCoro::Task<> AppShell::deleteYearRows(QString clienteId, int ano)

@@ -10,7 +10,9 @@
 #include <QHash>
 #include <QPointer>
 
+#include <coroutine>
 #include <functional>
+#include <vector>
 
 class QStackedWidget;
 class QTimer;
@@ -98,6 +100,13 @@ private:
     QCoro::Task<> loadClientes();
     QCoro::Task<> preloadPerYear();
     QCoro::Task<bool> saveClienteRow(Cliente cliente, bool isNew);
+    QCoro::Task<> deleteClienteRow(QString id);
+    /// Row writes of one client go out one at a time, in the order they were asked for: a
+    /// hosted server may run two requests at once and keep the older row.
+    quint64 askClienteWrite(const QString &id) { return m_rowWritesAsked[id]++; }
+    QCoro::Task<> awaitClienteTurn(QString id, quint64 ticket);
+    void finishClienteWrite(const QString &id, quint64 ticket);
+    struct ClienteTurn;
     QList<Cliente> staffToFlush() const;
     void rememberStaffBaseline();
     Page *buildEntryPage(int index);
@@ -114,6 +123,9 @@ private:
     int m_autoBackupRuns = 0;
     int m_loadGeneration = 0;
     std::function<QCoro::Task<>(AppShell &)> m_autoBackupHook;
+    QHash<QString, quint64> m_rowWritesAsked; // client id → writes asked for
+    QHash<QString, quint64> m_rowWritesDone;  // client id → writes finished
+    std::vector<std::coroutine_handle<>> m_rowWriteWaiters;
     QHash<QString, QList<Funcionario>> m_staffBaseline; // "id|year" → staff as loaded (shared, not copied)
 
     QStackedWidget *m_fullPages;

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 
+#include <QCoro/QCoroTimer>
+
 #include <gtest/gtest.h>
 
 using namespace lumedra;
@@ -24,28 +26,22 @@ namespace {
 const QString kEmail = u"ana@cafe-sol.pt"_s;
 const QString kPassword = u"segredo-forte"_s;
 
-// The embedded store cannot send e-mail; this one pretends the recovery e-mail went out so the
-// dialog's second stage can be reached. Everything else is the real store.
-class MailingBackend final : public Backend
+// The real store behind a back end that tests can change one operation of.
+class DelegatingBackend : public Backend
 {
 public:
-    explicit MailingBackend(std::unique_ptr<Backend> inner)
+    explicit DelegatingBackend(std::unique_ptr<Backend> inner)
         : m_inner(std::move(inner))
     {
         connect(m_inner.get(), &Backend::authStateChanged, this, &Backend::authStateChanged);
     }
-    QStringList resetRequests;
     bool isLocal() const override { return true; }
     std::optional<AuthSession> currentSession() const override { return m_inner->currentSession(); }
     QCoro::Task<bool> restoreSession() override { return m_inner->restoreSession(); }
     QCoro::Task<AuthSession> signInWithPassword(QString e, QString p) override { return m_inner->signInWithPassword(e, p); }
     QCoro::Task<SignUpResult> signUp(QString e, QString p, Json m, QString r) override { return m_inner->signUp(e, p, m, r); }
     QCoro::Task<> resendSignupConfirmation(QString e, QString r) override { return m_inner->resendSignupConfirmation(e, r); }
-    QCoro::Task<> resetPasswordForEmail(QString e, QString) override
-    {
-        resetRequests << e;
-        co_return;
-    }
+    QCoro::Task<> resetPasswordForEmail(QString e, QString r) override { return m_inner->resetPasswordForEmail(e, r); }
     QCoro::Task<AuthSession> setSession(QString t) override { return m_inner->setSession(t); }
     QCoro::Task<AuthSession> verifyOtp(OtpVerification v) override { return m_inner->verifyOtp(v); }
     QCoro::Task<AuthUser> updatePassword(QString p) override { return m_inner->updatePassword(p); }
@@ -59,8 +55,45 @@ public:
 protected:
     QCoro::Task<Json> executeTable(TableRequest request) override { return m_inner->run(std::move(request)); }
 
-private:
     std::unique_ptr<Backend> m_inner;
+};
+
+// The embedded store cannot send e-mail; this one pretends the recovery e-mail went out so the
+// dialog's second stage can be reached.
+class MailingBackend final : public DelegatingBackend
+{
+public:
+    using DelegatingBackend::DelegatingBackend;
+    QStringList resetRequests;
+    QCoro::Task<> resetPasswordForEmail(QString e, QString) override
+    {
+        resetRequests << e;
+        co_return;
+    }
+};
+
+// Holds every write to `clientes` at a gate, as a slow server would, and counts how many are
+// in flight at once.
+class GatedBackend final : public DelegatingBackend
+{
+public:
+    using DelegatingBackend::DelegatingBackend;
+    bool open = true;
+    int inFlight = 0;
+    int mostInFlight = 0;
+
+protected:
+    QCoro::Task<Json> executeTable(TableRequest request) override
+    {
+        if (request.table != u"clientes"_s || request.kind == TableRequest::Kind::Select)
+            co_return co_await m_inner->run(std::move(request));
+        mostInFlight = std::max(mostInFlight, ++inFlight);
+        while (!open)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(2));
+        Json answer = co_await m_inner->run(std::move(request));
+        --inFlight;
+        co_return answer;
+    }
 };
 
 /// A stored staff row of the signed-in user, written straight to the store.
@@ -402,6 +435,54 @@ TEST(Shell, SignOutWritesOnlyTheStaffYearsChangedSinceTheyLoaded)
     ASSERT_EQ(flushed.size(), 1);
     ASSERT_EQ(flushed[0].pessoalPorAno.size(), 1);
     EXPECT_TRUE(flushed[0].pessoalPorAno.contains(2025));
+}
+
+TEST(Shell, WritesOfOneClientGoOutOneAtATimeInTheOrderAsked)
+{
+    auto dir = std::make_unique<QTemporaryDir>();
+    auto *gated = new GatedBackend(FrameFixture::makeLocalBackend(dir->path()));
+    FrameFixture f{std::unique_ptr<Backend>(gated)};
+    f.createAccount(kEmail, kPassword);
+    f.start();
+    ASSERT_TRUE(f.signInThroughForm(kEmail, kPassword));
+    ASSERT_TRUE(waitUntil([&] { return !f.shell()->isLoading(); }));
+
+    Cliente c;
+    c.id = u"1"_s;
+    c.nome = u"Café Sol"_s;
+    c.anos = {2026};
+    gated->open = false;
+    f.shell()->addCliente(c);
+    c.anos = {2026, 2025};
+    f.shell()->updateCliente(c);
+    c.anos = {2026, 2025, 2027};
+    f.shell()->updateCliente(c);
+    Cliente other = c;
+    other.id = u"2"_s;
+    f.shell()->addCliente(other); // another client's write need not wait
+    QTest::qWait(30);
+    EXPECT_EQ(gated->inFlight, 2) << "one write of client 1 and one of client 2";
+    gated->open = true;
+    ASSERT_TRUE(waitUntil([&] { return gated->inFlight == 0; }));
+    QTest::qWait(30);
+    EXPECT_EQ(gated->inFlight, 0);
+    EXPECT_EQ(gated->mostInFlight, 2);
+
+    const Json rows = QCoro::waitFor(f.backend->from(u"clientes"_s).select(u"id,anos"_s).eq(u"id"_s, "1").execute());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["anos"], Json::parse("[2026,2025,2027]"));
+
+    // A delete asked while a save is held goes out after it, so the row does not come back.
+    gated->open = false;
+    c.anos = {2026};
+    f.shell()->updateCliente(c);
+    f.shell()->deleteClienteById(c.id);
+    QTest::qWait(30);
+    EXPECT_EQ(gated->inFlight, 1);
+    gated->open = true;
+    ASSERT_TRUE(waitUntil([&] { return gated->inFlight == 0; }));
+    QTest::qWait(30);
+    EXPECT_TRUE(QCoro::waitFor(f.backend->from(u"clientes"_s).select(u"id"_s).eq(u"id"_s, "1").execute()).empty());
 }
 
 TEST(Shell, LanguageFlipOnSignInScreensKeepsTypedInput)
