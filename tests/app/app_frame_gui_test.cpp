@@ -96,6 +96,18 @@ protected:
     }
 };
 
+/// The account kEmail, signed in straight through the store, with the client "1" stored.
+void storedAccountWithClient(FrameFixture &f, const QList<int> &anos)
+{
+    f.createAccount(kEmail, kPassword);
+    QCoro::waitFor(f.backend->signInWithPassword(kEmail, kPassword));
+    Cliente a;
+    a.id = u"1"_s;
+    a.nome = u"Café Sol"_s;
+    a.anos = anos;
+    f.insertCliente(a);
+}
+
 /// A stored staff row of the signed-in user, written straight to the store.
 void putStaffRow(FrameFixture &f, const QString &clienteId, int ano, const char *staffJson)
 {
@@ -380,13 +392,7 @@ TEST(Shell, ExportFileNameReplacesPlusAndDot)
 TEST(Shell, StartLoadsClientsWithTheirPerYearDataAndRunsTheBackupCheck)
 {
     FrameFixture f;
-    f.createAccount(kEmail, kPassword);
-    QCoro::waitFor(f.backend->signInWithPassword(kEmail, kPassword));
-    Cliente a;
-    a.id = u"1"_s;
-    a.nome = u"Café Sol"_s;
-    a.anos = {2025, 2026};
-    f.insertCliente(a);
+    storedAccountWithClient(f, {2025, 2026});
     putStaffRow(f, u"1"_s, 2025, R"([{"nome":"Rita","precoBase":1000.0}])");
 
     int hookRuns = 0;
@@ -407,13 +413,7 @@ TEST(Shell, StartLoadsClientsWithTheirPerYearDataAndRunsTheBackupCheck)
 TEST(Shell, SignOutWritesOnlyTheStaffYearsChangedSinceTheyLoaded)
 {
     FrameFixture f;
-    f.createAccount(kEmail, kPassword);
-    QCoro::waitFor(f.backend->signInWithPassword(kEmail, kPassword));
-    Cliente a;
-    a.id = u"1"_s;
-    a.nome = u"Café Sol"_s;
-    a.anos = {2024, 2025, 2026};
-    f.insertCliente(a);
+    storedAccountWithClient(f, {2024, 2025, 2026});
     for (int ano : {2024, 2025, 2026})
         putStaffRow(f, u"1"_s, ano, R"([{"nome":"Rita","precoBase":1000.0},{"nome":"Rui","precoBase":900.0}])");
     QList<Cliente> flushed;

@@ -6,6 +6,7 @@
 #include "storage/year_rows.h"
 
 #include "support/await_task.h"
+#include "support/backend_failure.h"
 
 #include <QCoro/QCoroTask>
 #include <QSignalSpy>
@@ -26,18 +27,6 @@ std::vector<ContractTarget> contractTargets()
     };
 }
 
-/// The BackendError @p task fails with; fails the test when it succeeds.
-template<typename T>
-BackendError failureOf(QCoro::Task<T> &&task)
-{
-    try {
-        await(std::move(task));
-    } catch (const BackendError &error) {
-        return error;
-    }
-    ADD_FAILURE() << "expected a BackendError";
-    return BackendError(-1, {}, {});
-}
 
 Json clientRow(const QString &id, const QString &owner, const QString &nome)
 {

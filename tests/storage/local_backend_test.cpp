@@ -9,6 +9,7 @@
 #include "storage/year_rows.h"
 
 #include "support/await_task.h"
+#include "support/backend_failure.h"
 
 #include <QCoro/QCoroTask>
 #include <QDir>
@@ -24,18 +25,8 @@ namespace lumedra {
 namespace {
 
 using test::await;
+using test::failureOf;
 
-template<typename T>
-BackendError failureOf(QCoro::Task<T> &&task)
-{
-    try {
-        await(std::move(task));
-    } catch (const BackendError &error) {
-        return error;
-    }
-    ADD_FAILURE() << "expected a BackendError";
-    return BackendError(-1, {}, {});
-}
 
 /// One text value of a one-row query on the raw file.
 QString scalar(const QString &path, const QString &sql)

@@ -3,6 +3,7 @@
 
 #include "devserver_instance.h"
 #include "support/await_task.h"
+#include "support/backend_failure.h"
 
 #include "storage/memory_session_store.h"
 #include "storage/supabase_backend.h"
@@ -20,18 +21,6 @@
 
 namespace lumedra::test {
 
-/// The BackendError @p task fails with; fails the test when it succeeds.
-template<typename T>
-BackendError failureOf(QCoro::Task<T> &&task)
-{
-    try {
-        await(std::move(task));
-    } catch (const BackendError &error) {
-        return error;
-    }
-    ADD_FAILURE() << "expected a BackendError";
-    return BackendError(-1, {}, {});
-}
 
 inline std::unique_ptr<SupabaseBackend> hostedClient(DevServerInstance &server,
                                                      std::shared_ptr<SessionStore> store = {},
