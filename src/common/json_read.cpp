@@ -6,6 +6,11 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -186,15 +191,183 @@ std::optional<Json> parseJson(const QByteArray &utf8, QString *error)
     }
 }
 
+namespace {
+
+/// Well-formed UTF-8 as Unicode defines it (no overlongs, surrogates or values past U+10FFFF).
+bool isWellFormedUtf8(const unsigned char *p, std::size_t n)
+{
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        std::size_t len = 0;
+        unsigned char lo = 0x80, hi = 0xBF; // range of the second byte
+        if (c >= 0xC2 && c <= 0xDF) {
+            len = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0)
+                lo = 0xA0;
+            else if (c == 0xED)
+                hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0)
+                lo = 0x90;
+            else if (c == 0xF4)
+                hi = 0x8F;
+        } else {
+            return false;
+        }
+        if (n - i < len || p[i + 1] < lo || p[i + 1] > hi)
+            return false;
+        for (std::size_t k = 2; k < len; ++k) {
+            if (p[i + k] < 0x80 || p[i + k] > 0xBF)
+                return false;
+        }
+        i += len;
+    }
+    return true;
+}
+
+// What a byte asks of the compact writer: nothing, an escape, or a UTF-8 check.
+constexpr unsigned kEscaped = 1;
+constexpr unsigned kHigh = 2;
+constexpr std::array<unsigned char, 256> kByteClass = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[std::size_t(c)] = c < 0x20 || c == '"' || c == '\\' ? kEscaped : c >= 0x80 ? kHigh : 0;
+    return t;
+}();
+
+/**
+ * Compact JSON text exactly as the library's dump() with replacement of bad UTF-8 writes it,
+ * without its per-character escaping machine for the common case: a text with nothing to
+ * escape is copied as it is; any other text, and anything unusual, goes to the library.
+ */
+class CompactWriter
+{
+public:
+    explicit CompactWriter(std::string &out) : m_out(out) {}
+
+    void value(const Json &v)
+    {
+        switch (v.type()) {
+        case Json::value_t::object: {
+            const auto &members = v.get_ref<const Json::object_t &>();
+            m_out.push_back('{');
+            bool first = true;
+            for (const auto &[key, member] : members) {
+                if (!first)
+                    m_out.push_back(',');
+                first = false;
+                text(key);
+                m_out.push_back(':');
+                value(member);
+            }
+            m_out.push_back('}');
+            return;
+        }
+        case Json::value_t::array: {
+            const auto &items = v.get_ref<const Json::array_t &>();
+            m_out.push_back('[');
+            bool first = true;
+            for (const Json &item : items) {
+                if (!first)
+                    m_out.push_back(',');
+                first = false;
+                value(item);
+            }
+            m_out.push_back(']');
+            return;
+        }
+        case Json::value_t::string:
+            text(v.get_ref<const std::string &>());
+            return;
+        case Json::value_t::boolean:
+            m_out.append(v.get<bool>() ? "true" : "false");
+            return;
+        case Json::value_t::null:
+            m_out.append("null");
+            return;
+        case Json::value_t::number_integer:
+            integer(v.get<std::int64_t>());
+            return;
+        case Json::value_t::number_unsigned:
+            integer(v.get<std::uint64_t>());
+            return;
+        case Json::value_t::number_float: {
+            const double d = v.get<double>();
+            if (!std::isfinite(d)) {
+                m_out.append("null");
+                return;
+            }
+            // The library's own shortest round-trip form ("400000.0", "1e+21").
+            char buffer[64];
+            char *end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, d);
+            m_out.append(buffer, std::size_t(end - buffer));
+            return;
+        }
+        default:
+            library().dump(v, false, false, 0);
+            return;
+        }
+    }
+
+private:
+    template<typename Int>
+    void integer(Int i)
+    {
+        char buffer[24];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, i);
+        m_out.append(buffer, std::size_t(r.ptr - buffer));
+    }
+
+    void text(const std::string &s)
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+        unsigned seen = 0;
+        for (std::size_t i = 0; i < s.size(); ++i)
+            seen |= kByteClass[p[i]];
+        if (!(seen & kEscaped) && (!(seen & kHigh) || isWellFormedUtf8(p, s.size()))) {
+            m_out.push_back('"');
+            m_out.append(s);
+            m_out.push_back('"');
+            return;
+        }
+        library().dump(Json(s), false, false, 0);
+    }
+
+    nlohmann::detail::serializer<Json> &library()
+    {
+        if (!m_library)
+            m_library.emplace(nlohmann::detail::output_adapter<char, std::string>(m_out), ' ',
+                              Json::error_handler_t::replace);
+        return *m_library;
+    }
+
+    std::string &m_out;
+    std::optional<nlohmann::detail::serializer<Json>> m_library;
+};
+
+} // namespace
+
 QByteArray dumpJson(const Json &value, int indent)
 {
-    // What value.dump() does, into a buffer the thread keeps: a large tree (a year's staff)
-    // otherwise regrows a fresh string a dozen times on every write.
+    // Into a buffer the thread keeps: a large tree (a year's staff) otherwise regrows a fresh
+    // string a dozen times on every write.
     thread_local std::string buffer;
     buffer.clear();
-    nlohmann::detail::serializer<Json> out(nlohmann::detail::output_adapter<char, std::string>(buffer), ' ',
-                                           Json::error_handler_t::replace);
-    out.dump(value, indent >= 0, false, static_cast<unsigned int>(std::max(indent, 0)));
+    if (indent >= 0) {
+        nlohmann::detail::serializer<Json> out(nlohmann::detail::output_adapter<char, std::string>(buffer), ' ',
+                                               Json::error_handler_t::replace);
+        out.dump(value, true, false, static_cast<unsigned int>(indent));
+    } else {
+        CompactWriter(buffer).value(value);
+    }
     QByteArray text(buffer.data(), static_cast<qsizetype>(buffer.size()));
     if (buffer.capacity() > (std::size_t(1) << 20))
         std::string().swap(buffer); // keep no more than a megabyte between writes

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,4 +117,43 @@ TEST(JsonRead, ParsesExactlyAsTheJsonLibrary)
             EXPECT_FALSE(error.isEmpty());
         }
     }
+}
+
+TEST(JsonRead, WritesExactlyAsTheJsonLibrary)
+{
+    const auto library = [](const Json &v) {
+        return QByteArray::fromStdString(v.dump(-1, ' ', false, Json::error_handler_t::replace));
+    };
+    Json staff = Json::array();
+    for (int i = 0; i < 3; ++i) {
+        Json f = Json::object();
+        f["id"] = "f" + std::to_string(i);
+        f["nome"] = i == 1 ? "João Gonçalves" : "Rita";
+        f["precoBase"] = 1050.0 + i;
+        f["comissoesPorMes"] = Json{{"2026-03", 120.5}, {"2026-04", 0.0}};
+        f["temVeiculoEmpresa"] = i == 2;
+        f["notas"] = nullptr;
+        staff.push_back(f);
+    }
+    const std::vector<Json> values = {
+        staff,
+        Json::object(),
+        Json::array(),
+        Json{{"zeta", 400000.0}, {"alpha", 1}, {"nested", Json{{"a", Json::array({1, 2.5, "x"})}}}},
+        Json::array({0, -0.0, 0.0, 0.1, 1e21, 1e-7, 5e-324, 1.7976931348623157e308, -123.456}),
+        Json::array({std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::uint64_t>::max(), -1, 42u}),
+        Json::array({std::nan(""), std::numeric_limits<double>::infinity(), true, false, nullptr}),
+        // Texts: plain, accented, symbols, every escape, controls, DEL, and bad UTF-8 of each kind.
+        Json::array({"", "plain", "Olá € 😀", "a\"b", "back\\slash", "\n\t\r\b\f", std::string("a\0b", 3), "\x01\x1f",
+                     "\x7f", "\xff", "\xc3", "\xc3\x28", "\xc0\xaf", "\xe0\x80\x80", "\xed\xa0\x80",
+                     "\xf4\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf0\x9f\x98", "ok\xe2\x82"}),
+        Json{{"chave é", "v"}, {"a\"q", 1}, {"\xff", 2}},
+        Json("only text"),
+        Json(7),
+    };
+    for (const Json &v : values) {
+        SCOPED_TRACE(library(v).left(80).toStdString());
+        EXPECT_EQ(dumpJson(v), library(v));
+    }
+    EXPECT_EQ(dumpJson(staff, 2), QByteArray::fromStdString(staff.dump(2, ' ', false, Json::error_handler_t::replace)));
 }
