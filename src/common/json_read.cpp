@@ -305,7 +305,17 @@ public:
                 m_out.append("null");
                 return;
             }
-            // The library's own shortest round-trip form ("400000.0", "1e+21").
+            // Whole amounts below 10^15 print as the library prints them, digits and ".0",
+            // without its general algorithm; the rest take the library's own form ("1e+21").
+            if (d == std::trunc(d) && std::fabs(d) < 1e15) {
+                if (d == 0) {
+                    m_out.append(std::signbit(d) ? "-0.0" : "0.0");
+                } else {
+                    integer(static_cast<std::int64_t>(d));
+                    m_out.append(".0");
+                }
+                return;
+            }
             char buffer[64];
             char *end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, d);
             m_out.append(buffer, std::size_t(end - buffer));

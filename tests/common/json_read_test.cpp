@@ -141,6 +141,9 @@ TEST(JsonRead, WritesExactlyAsTheJsonLibrary)
         Json::array(),
         Json{{"zeta", 400000.0}, {"alpha", 1}, {"nested", Json{{"a", Json::array({1, 2.5, "x"})}}}},
         Json::array({0, -0.0, 0.0, 0.1, 1e21, 1e-7, 5e-324, 1.7976931348623157e308, -123.456}),
+        // Whole amounts around the point where the library turns to an exponent.
+        Json::array({1.0, -1.0, 400000.0, 999999999999999.0, -999999999999999.0, 1e15, -1e15, 1e16,
+                     123456789012345.0, 99999999999999.5, 4503599627370496.0, 1e14 + 1}),
         Json::array({std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::uint64_t>::max(), -1, 42u}),
         Json::array({std::nan(""), std::numeric_limits<double>::infinity(), true, false, nullptr}),
         // Texts: plain, accented, symbols, every escape, controls, DEL, and bad UTF-8 of each kind.
