@@ -251,47 +251,50 @@ constexpr std::array<unsigned char, 256> kByteClass = [] {
 class CompactWriter
 {
 public:
-    explicit CompactWriter(std::string &out) : m_out(out) {}
+    explicit CompactWriter(std::string &out) : m_out(out), m_pos(out.size()) {}
+
+    /// Trims the buffer to what was written; call once at the end.
+    void finish() { m_out.resize(m_pos); }
 
     void value(const Json &v)
     {
         switch (v.type()) {
         case Json::value_t::object: {
             const auto &members = v.get_ref<const Json::object_t &>();
-            m_out.push_back('{');
+            put('{');
             bool first = true;
             for (const auto &[key, member] : members) {
                 if (!first)
-                    m_out.push_back(',');
+                    put(',');
                 first = false;
                 text(key);
-                m_out.push_back(':');
+                put(':');
                 value(member);
             }
-            m_out.push_back('}');
+            put('}');
             return;
         }
         case Json::value_t::array: {
             const auto &items = v.get_ref<const Json::array_t &>();
-            m_out.push_back('[');
+            put('[');
             bool first = true;
             for (const Json &item : items) {
                 if (!first)
-                    m_out.push_back(',');
+                    put(',');
                 first = false;
                 value(item);
             }
-            m_out.push_back(']');
+            put(']');
             return;
         }
         case Json::value_t::string:
             text(v.get_ref<const std::string &>());
             return;
         case Json::value_t::boolean:
-            m_out.append(v.get<bool>() ? "true" : "false");
+            v.get<bool>() ? put("true", 4) : put("false", 5);
             return;
         case Json::value_t::null:
-            m_out.append("null");
+            put("null", 4);
             return;
         case Json::value_t::number_integer:
             integer(v.get<std::int64_t>());
@@ -302,27 +305,27 @@ public:
         case Json::value_t::number_float: {
             const double d = v.get<double>();
             if (!std::isfinite(d)) {
-                m_out.append("null");
+                put("null", 4);
                 return;
             }
             // Whole amounts below 10^15 print as the library prints them, digits and ".0",
             // without its general algorithm; the rest take the library's own form ("1e+21").
             if (d == std::trunc(d) && std::fabs(d) < 1e15) {
                 if (d == 0) {
-                    m_out.append(std::signbit(d) ? "-0.0" : "0.0");
+                    std::signbit(d) ? put("-0.0", 4) : put("0.0", 3);
                 } else {
                     integer(static_cast<std::int64_t>(d));
-                    m_out.append(".0");
+                    put(".0", 2);
                 }
                 return;
             }
             char buffer[64];
             char *end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, d);
-            m_out.append(buffer, std::size_t(end - buffer));
+            put(buffer, std::size_t(end - buffer));
             return;
         }
         default:
-            library().dump(v, false, false, 0);
+            withLibrary([&](auto &lib) { lib.dump(v, false, false, 0); });
             return;
         }
     }
@@ -333,22 +336,68 @@ private:
     {
         char buffer[24];
         const auto r = std::to_chars(buffer, buffer + sizeof buffer, i);
-        m_out.append(buffer, std::size_t(r.ptr - buffer));
+        put(buffer, std::size_t(r.ptr - buffer));
     }
 
     void text(const std::string &s)
     {
         const auto *p = reinterpret_cast<const unsigned char *>(s.data());
         unsigned seen = 0;
-        for (std::size_t i = 0; i < s.size(); ++i)
+        std::size_t i = 0;
+        // Eight bytes at a time while they are plain ASCII (the usual key or name).
+        for (; i + 8 <= s.size(); i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            if (needsLook(w))
+                break;
+        }
+        for (; i < s.size(); ++i)
             seen |= kByteClass[p[i]];
         if (!(seen & kEscaped) && (!(seen & kHigh) || isWellFormedUtf8(p, s.size()))) {
-            m_out.push_back('"');
-            m_out.append(s);
-            m_out.push_back('"');
+            put('"');
+            put(s.data(), s.size());
+            put('"');
             return;
         }
-        library().dump(Json(s), false, false, 0);
+        withLibrary([&](auto &lib) { lib.dump(Json(s), false, false, 0); });
+    }
+
+    // Writes go through a cursor into room made ahead, not a checked append per character.
+    char *room(std::size_t n)
+    {
+        if (m_pos + n > m_out.size()) [[unlikely]]
+            grow(n);
+        return m_out.data() + m_pos;
+    }
+    [[gnu::noinline]] void grow(std::size_t n) { m_out.resize(std::max(m_out.size() * 2, m_pos + n + 4096)); }
+    void put(char c)
+    {
+        *room(1) = c;
+        ++m_pos;
+    }
+    void put(const char *text, std::size_t n)
+    {
+        std::memcpy(room(n), text, n);
+        m_pos += n;
+    }
+
+    /// The library writes by appending, so the buffer is trimmed to the cursor around it.
+    template<typename F>
+    void withLibrary(F &&write)
+    {
+        m_out.resize(m_pos);
+        write(library());
+        m_pos = m_out.size();
+    }
+
+    /// True when one of the eight bytes is below 0x20, a quote, a backslash or not ASCII.
+    static bool needsLook(std::uint64_t w)
+    {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t highs = 0x8080808080808080ULL;
+        const auto zeroByte = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+        const std::uint64_t control = (w - ones * 0x20) & ~w & highs;
+        return ((w & highs) | control | zeroByte(w ^ (ones * '"')) | zeroByte(w ^ (ones * '\\'))) != 0;
     }
 
     nlohmann::detail::serializer<Json> &library()
@@ -360,6 +409,7 @@ private:
     }
 
     std::string &m_out;
+    std::size_t m_pos;
     std::optional<nlohmann::detail::serializer<Json>> m_library;
 };
 
@@ -376,7 +426,9 @@ QByteArray dumpJson(const Json &value, int indent)
                                                Json::error_handler_t::replace);
         out.dump(value, true, false, static_cast<unsigned int>(indent));
     } else {
-        CompactWriter(buffer).value(value);
+        CompactWriter writer(buffer);
+        writer.value(value);
+        writer.finish();
     }
     QByteArray text(buffer.data(), static_cast<qsizetype>(buffer.size()));
     if (buffer.capacity() > (std::size_t(1) << 20))

@@ -150,7 +150,11 @@ TEST(JsonRead, WritesExactlyAsTheJsonLibrary)
         Json::array({"", "plain", "Olá € 😀", "a\"b", "back\\slash", "\n\t\r\b\f", std::string("a\0b", 3), "\x01\x1f",
                      "\x7f", "\xff", "\xc3", "\xc3\x28", "\xc0\xaf", "\xe0\x80\x80", "\xed\xa0\x80",
                      "\xf4\x8f\xbf\xbf", "\xf4\x90\x80\x80", "\xf0\x9f\x98", "ok\xe2\x82"}),
-        Json{{"chave é", "v"}, {"a\"q", 1}, {"\xff", 2}},
+        // Longer texts, read eight bytes at a time: each kind of byte at several positions.
+        Json::array({"abcdefghijklmnopqrstuvwxyz", "abcdefgh\"ijklmnop", "abcdefghijklmno\x01p", "abcdefghijklmnopé",
+                     "0123456789\\x", "0123456\x1f", "01234567\x1f", "ABCDEFGHIJKLMNOPQRSTUVW\x7f", "abcdefgh\xff",
+                     "abcdefghijklmnop\xed\xa0\x80", "quinta-feira 12:00 — ok", "abcdefg\n", "abcdefgh\n"}),
+        Json{{"chave é", "v"}, {"a\"q", 1}, {"\xff", 2}, {"precoBaseMensalAtual", 1}},
         Json("only text"),
         Json(7),
     };
