@@ -17,6 +17,7 @@
 #include "files/atomic_write.h"
 #include "files/desktop_services.h"
 #include "storage/backend.h"
+#include "storage/year_rows.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDir>
@@ -499,15 +500,9 @@ QCoro::Task<> AppShell::deleteYearRows(QString clienteId, int ano)
         co_return;
     m_staffBaseline.remove(baselineKey(clienteId, ano));
     QString firstError;
-    for (const QString &table : {u"pessoal_por_ano"_s, u"pressupostos_por_ano"_s, u"carteira_digital_por_ano"_s,
-                                u"eni_lda_por_ano"_s}) {
+    for (const QString &table : {YearTables::pessoal, YearTables::pressupostos, YearTables::carteira, YearTables::eniLda}) {
         try {
-            co_await backend.from(table)
-                .remove()
-                .eq(u"owner_id"_s, toStd(uid))
-                .eq(u"cliente_id"_s, toStd(clienteId))
-                .eq(u"ano"_s, ano)
-                .execute();
+            co_await lumedra::deleteYearRows(backend, table, clienteId, ano);
         } catch (const std::exception &e) {
             if (firstError.isEmpty())
                 firstError = errorText(e);

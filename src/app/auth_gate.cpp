@@ -3,6 +3,7 @@
 
 #include "app/app_context.h"
 #include "app/auth_screen.h"
+#include "app/ui_kit/page_frame.h"
 #include "storage/backend.h"
 
 #include <QVBoxLayout>
@@ -66,13 +67,7 @@ void AuthGate::replaceScreen(Page *next)
 {
     // The old screen may be the one whose action led here (a sign-in or sign-out still
     // unwinding), so it goes away once control is back in the event loop.
-    while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    takeOutWidgetsLater(m_layout);
     if (next) {
         m_layout->addWidget(next);
         next->show();

@@ -9,6 +9,7 @@
 #include "app/ui_kit/card.h"
 #include "app/ui_kit/dialog_await.h"
 #include "app/ui_kit/icons.h"
+#include "app/ui_kit/page_frame.h"
 #include "app/ui_kit/top_bar.h"
 #include "clients/cliente_anos_rules.h"
 #include "clients/cliente_hub_page.h"
@@ -130,16 +131,7 @@ void ClienteAnosPage::themeChanged()
 
 void ClienteAnosPage::refresh()
 {
-    // Old tiles leave the page now; they are deleted later because one of them may be the
-    // sender of the action that led here.
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    takeOutWidgetsLater(m_listLayout);
     const Cliente *c = cliente();
     const QList<int> anos = c ? c->anos : QList<int>{};
     m_empty->setVisible(anos.isEmpty());

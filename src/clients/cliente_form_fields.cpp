@@ -117,4 +117,10 @@ void ClienteFormFields::retranslate(AppLang lang)
     m_telemovelLabel->setText(_t(lang, u"Telemóvel"_s, u"Mobile"_s));
 }
 
+void ClienteFormFields::submitOnReturn(QObject *context, const std::function<void()> &submit)
+{
+    for (QLineEdit *e : {m_nif, m_nome, m_responsavel, m_email, m_telemovel})
+        connect(e, &QLineEdit::returnPressed, context, submit);
+}
+
 } // namespace lumedra

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QGridLayout;
 class QLabel;
 class QLineEdit;
@@ -36,6 +38,8 @@ public:
     QLineEdit *responsavelEdit() const { return m_responsavel; }
     QLineEdit *emailEdit() const { return m_email; }
     QLineEdit *telemovelEdit() const { return m_telemovel; }
+    /// Enter in any of the five fields calls @p submit (while @p context lives).
+    void submitOnReturn(QObject *context, const std::function<void()> &submit);
     /// The layout the owner appends its own rows to.
     QGridLayout *grid() const { return m_grid; }
 

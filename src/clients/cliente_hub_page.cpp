@@ -6,6 +6,7 @@
 #include "app/placeholder_page.h"
 #include "app/theme.h"
 #include "app/ui_kit/card.h"
+#include "app/ui_kit/page_frame.h"
 #include "app/ui_kit/icons.h"
 #include "app/ui_kit/top_bar.h"
 
@@ -121,13 +122,9 @@ ClienteHubPage::ClienteHubPage(AppContext &ctx, Cliente &cliente, int year, AppL
     m_bar->setBackVisible(true);
     connect(m_bar, &TopBar::backRequested, this, [this] { m_host.closePage(this); });
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(u"hubScroll"_s);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *canvas = new QWidget(scroll);
-    canvas->setProperty("surface", true);
-    scroll->setWidget(canvas);
+    const PageFrame frame = addBarAndScroll(this, m_bar);
+    frame.scroll->setObjectName(u"hubScroll"_s);
+    QWidget *canvas = frame.canvas;
 
     auto *advice = new Card(canvas);
     advice->setObjectName(u"hubAdviceCard"_s);
@@ -199,12 +196,6 @@ ClienteHubPage::ClienteHubPage(AppContext &ctx, Cliente &cliente, int year, AppL
     canvasLayout->addWidget(advice);
     canvasLayout->addWidget(m_tilesHost);
     canvasLayout->addStretch(1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_bar);
-    layout->addWidget(scroll, 1);
 
     for (int i = 1; i < m_tiles.size(); ++i)
         setTabOrder(m_tiles[i - 1], m_tiles[i]);

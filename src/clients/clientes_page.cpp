@@ -7,6 +7,7 @@
 #include "app/theme.h"
 #include "app/ui_kit/card.h"
 #include "app/ui_kit/icons.h"
+#include "app/ui_kit/page_frame.h"
 #include "clients/cliente_form_rules.h"
 #include "clients/criar_cliente_page.h"
 #include "clients/editar_cliente_page.h"
@@ -95,16 +96,7 @@ void ClientesPage::themeChanged()
 
 void ClientesPage::refresh()
 {
-    // Old tiles leave the page now; they are deleted later because one of them may be the
-    // sender of the action that led here.
-    while (QLayoutItem *item = m_listLayout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    takeOutWidgetsLater(m_listLayout);
     m_empty->setVisible(m_clientes.isEmpty());
     m_list->parentWidget()->parentWidget()->setVisible(!m_clientes.isEmpty());
     const QColor muted = theme()->color(ColorRole::onSurfaceVariant);

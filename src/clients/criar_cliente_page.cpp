@@ -2,6 +2,7 @@
 #include "clients/criar_cliente_page.h"
 
 #include "app/ui_kit/card.h"
+#include "app/ui_kit/page_frame.h"
 #include "app/ui_kit/top_bar.h"
 #include "clients/cliente_form_fields.h"
 
@@ -34,12 +35,7 @@ CriarClientePage::CriarClientePage(AppLang lang, Theme *theme, std::function<QDa
             m_onClose(std::nullopt);
     });
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *canvas = new QWidget(scroll);
-    canvas->setProperty("surface", true);
-    scroll->setWidget(canvas);
+    QWidget *canvas = addBarAndScroll(this, m_bar).canvas;
     auto *card = new Card(canvas);
     card->setObjectName(u"criarClienteCard"_s);
     card->setMaximumWidth(640);
@@ -95,24 +91,9 @@ CriarClientePage::CriarClientePage(AppLang lang, Theme *theme, std::function<QDa
     card->body()->addWidget(m_save);
     card->body()->addWidget(m_note);
 
-    auto *canvasLayout = new QVBoxLayout(canvas);
-    canvasLayout->setContentsMargins(24, 24, 24, 24);
-    auto *centre = new QHBoxLayout;
-    centre->addStretch(1);
-    centre->addWidget(card, 10);
-    centre->addStretch(1);
-    canvasLayout->addLayout(centre);
-    canvasLayout->addStretch(1);
+    centreCardOnCanvas(canvas, card);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_bar);
-    layout->addWidget(scroll, 1);
-
-    for (QLineEdit *e : {m_fields->nifEdit(), m_fields->nomeEdit(), m_fields->responsavelEdit(),
-                         m_fields->emailEdit(), m_fields->telemovelEdit()})
-        connect(e, &QLineEdit::returnPressed, this, &CriarClientePage::save);
+    m_fields->submitOnReturn(this, [this] { save(); });
     setFocusProxy(m_fields->nifEdit());
     retranslate();
 }

@@ -517,6 +517,14 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
         Json out = Json::array();
         const QList<const Column *> returning = r.returning ? selectList(t, r.columns)
                                                             : QList<const Column *>{};
+        // Every kind ends the same way: prepare (cached), bind in order, read what comes back.
+        const auto execute = [this](const QString &text, const QList<SqlValue> &binds,
+                                    const QList<const Column *> &cols) {
+            SqliteDatabase::Prepared statement = sql.prepared(text);
+            for (int i = 0; i < binds.size(); ++i)
+                statement->bind(i + 1, binds[i]);
+            return collect(*statement, cols);
+        };
         switch (r.kind) {
         case Kind::Select: {
             const QList<const Column *> cols = selectList(t, r.columns);
@@ -538,10 +546,7 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 text += u" LIMIT ?"_s;
                 binds.append(qint64(*r.limit));
             }
-            SqliteDatabase::Prepared statement = sql.prepared(text);
-            for (int i = 0; i < binds.size(); ++i)
-                statement->bind(i + 1, binds[i]);
-            out = collect(*statement, cols);
+            out = execute(text, binds, cols);
             break;
         }
         case Kind::Insert:
@@ -583,10 +588,7 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 }
                 if (!returning.isEmpty())
                     text += returningClause(returning);
-                SqliteDatabase::Prepared statement = sql.prepared(text);
-                for (int i = 0; i < binds.size(); ++i)
-                    statement->bind(i + 1, binds[i]);
-                const Json written = collect(*statement, returning);
+                const Json written = execute(text, binds, returning);
                 if (sql.changes() == 0)
                     throw rlsViolation(t.rule.name);
                 if (r.returning) {
@@ -610,10 +612,7 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 + u" WHERE "_s + whereClause(t, r, uid, binds);
             if (!returning.isEmpty())
                 text += returningClause(returning);
-            SqliteDatabase::Prepared statement = sql.prepared(text);
-            for (int i = 0; i < binds.size(); ++i)
-                statement->bind(i + 1, binds[i]);
-            out = collect(*statement, returning);
+            out = execute(text, binds, returning);
             break;
         }
         case Kind::Delete: {
@@ -622,10 +621,7 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 + whereClause(t, r, uid, binds);
             if (!returning.isEmpty())
                 text += returningClause(returning);
-            SqliteDatabase::Prepared statement = sql.prepared(text);
-            for (int i = 0; i < binds.size(); ++i)
-                statement->bind(i + 1, binds[i]);
-            out = collect(*statement, returning);
+            out = execute(text, binds, returning);
             break;
         }
         }
@@ -817,13 +813,8 @@ QCoro::Task<> LocalBackend::ensureFreshSession()
 
 QCoro::Task<> LocalBackend::keepSession()
 {
-    if (!m_options.sessionStore || !m_session)
-        co_return;
-    try {
-        co_await m_options.sessionStore->save(*m_session);
-    } catch (const std::exception &) {
-        // Not kept: the user signs in again at the next start.
-    }
+    if (m_session)
+        co_await keepQuietly(m_options.sessionStore, *m_session);
 }
 
 QCoro::Task<> LocalBackend::forgetKeptSession()

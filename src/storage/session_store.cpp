@@ -13,6 +13,17 @@ int g_backgroundKeeps = 0; // UI thread only
 
 SessionStore::~SessionStore() = default;
 
+QCoro::Task<> keepQuietly(std::shared_ptr<SessionStore> store, AuthSession session)
+{
+    if (!store)
+        co_return;
+    try {
+        co_await store->save(std::move(session));
+    } catch (const std::exception &) {
+        // Not kept: the user signs in again at the next start.
+    }
+}
+
 void keepInBackground(std::shared_ptr<SessionStore> store, AuthSession session)
 {
     if (!store)
@@ -20,11 +31,7 @@ void keepInBackground(std::shared_ptr<SessionStore> store, AuthSession session)
     // The task owns the store and the session, so it may outlive whoever started it.
     ++g_backgroundKeeps;
     [](std::shared_ptr<SessionStore> s, AuthSession kept) -> QCoro::Task<> {
-        try {
-            co_await s->save(std::move(kept));
-        } catch (const std::exception &) {
-            // Not kept: the user signs in again at the next start.
-        }
+        co_await keepQuietly(std::move(s), std::move(kept));
         --g_backgroundKeeps;
     }(std::move(store), std::move(session));
 }

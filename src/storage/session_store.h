@@ -27,6 +27,9 @@ public:
     virtual QCoro::Task<> clear() = 0;
 };
 
+/// Keeps @p session; a store that fails means the session is simply not kept (no error).
+QCoro::Task<> keepQuietly(std::shared_ptr<SessionStore> store, AuthSession session);
+
 /// Keeps @p session without making the caller wait (a restored session's rotated token at
 /// start); a later clear() still comes after it. A failure means the session is not kept.
 void keepInBackground(std::shared_ptr<SessionStore> store, AuthSession session);

@@ -187,13 +187,8 @@ QCoro::Task<AuthSession> SupabaseBackend::adoptSession(Json tokenResponse, AuthE
 
 QCoro::Task<> SupabaseBackend::keepSession()
 {
-    if (!m_options.sessionStore || !m_session)
-        co_return;
-    try {
-        co_await m_options.sessionStore->save(*m_session);
-    } catch (const std::exception &) {
-        // Without a working secure store the session simply lives until the program ends.
-    }
+    if (m_session)
+        co_await keepQuietly(m_options.sessionStore, *m_session);
 }
 
 QCoro::Task<> SupabaseBackend::dropSession()
