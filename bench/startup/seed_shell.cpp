@@ -5,11 +5,10 @@
 // leaves it. Needs a session bus with an unlocked keyring (see run_shell.sh).
 //
 //   bench_seed_shell [--clients N]
-#include "app/startup.h"
 #include "common/app_config.h"
 #include "clients/cliente.h"
 #include "entry/funcionario.h"
-#include "storage/backend.h"
+#include "storage/backend_factory.h"
 #include "storage/year_rows.h"
 
 #include <QCoreApplication>
@@ -46,7 +45,7 @@ QCoro::Task<int> seed(int count)
         std::fprintf(stderr, "bench_seed_shell: the configuration selects a hosted back end\n");
         co_return 2;
     }
-    std::unique_ptr<Backend> backend = co_await initialiseBackend(config);
+    std::unique_ptr<Backend> backend = createAppBackend(config);
     Json meta = Json::object();
     meta["full_name"] = "Bench Consultant";
     meta["app"] = "lumedra";

@@ -12,10 +12,9 @@
 #include "common/app_config.h"
 #include "files/desktop_services_qt.h"
 #include "storage/backend.h"
-#include "storage/session_store.h"
+#include "storage/backend_module.h"
 
 #include <QApplication>
-#include <QNetworkAccessManager>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QPointer>
@@ -143,7 +142,6 @@ void installBenchEnd(BenchEnd end, LumedraApp &root)
 struct Runtime {
     AppConfig config;
     BuildInfoCache buildInfo;
-    QNetworkAccessManager network;
     std::unique_ptr<RemoteBuildInfoCache> remoteBuildInfo;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<DesktopServicesQt> desktop;
@@ -153,16 +151,14 @@ struct Runtime {
 
 QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
 {
-    try {
-        rt.backend = co_await initialiseBackend(rt.config);
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "lumedra: cannot open the store: %s\n", e.what());
-        QCoreApplication::exit(1);
-        co_return;
-    }
+    // Named: GCC destroys a temporary lambda's captures twice across a co_await.
+    BackendMaker make = [config = rt.config] { return loadBackendModule().createAppBackend(config); };
+    rt.backend = co_await initialiseBackend(rt.config, std::move(make));
     recordBuildInfo(rt.buildInfo, updated);
-    rt.remoteBuildInfo = std::make_unique<RemoteBuildInfoCache>(&rt.network, rt.config.releaseFeedUrl);
-    startReleaseFeedRead(*rt.remoteBuildInfo);
+    const auto getFeed = [](QUrl url, std::chrono::milliseconds timeout) {
+        return loadBackendModule().getFeed(std::move(url), timeout);
+    };
+    rt.remoteBuildInfo = std::make_unique<RemoteBuildInfoCache>(getFeed, rt.config.releaseFeedUrl);
 
     Backend *backend = rt.backend.get();
     rt.desktop = std::make_unique<DesktopServicesQt>([backend] { return backend->currentUserEmail(); });
@@ -178,6 +174,11 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
     });
     installBenchEnd(benchEnd, *rt.root);
     rt.root->window()->show();
+    // The feed needs the network library: read it once the window is up, not before.
+    if (!RemoteBuildInfoCache::feedUrl(rt.config.releaseFeedUrl).isEmpty()) {
+        RemoteBuildInfoCache *feed = rt.remoteBuildInfo.get();
+        QTimer::singleShot(0, feed, [feed] { startReleaseFeedRead(*feed); });
+    }
 }
 
 } // namespace
@@ -209,7 +210,9 @@ int main(int argc, char **argv)
             std::fprintf(stderr, "usage: lumedra --screenshot-tour DIR\n");
             return 2;
         }
-        return runScreenshotTour(args.at(tourAt + 1));
+        return runScreenshotTour(args.at(tourAt + 1), [](const QString &databasePath) {
+            return loadBackendModule().createThrowawayStore(databasePath);
+        });
     }
 
     Runtime rt;
@@ -221,7 +224,7 @@ int main(int argc, char **argv)
     auto startup = runStartup(rt, hook.updated, benchEndFromEnvironment());
     const int rc = app.exec();
     // A session restored at start may still be on its way into the secure store.
-    if (!waitForBackgroundKeeps(5000))
+    if (backendModuleLoaded() && !loadBackendModule().waitForBackgroundKeeps(5000))
         std::fprintf(stderr, "lumedra: the session could not be kept in time; sign in again next time\n");
     rt.root.reset();
     rt.desktop.reset();

@@ -4,21 +4,15 @@
 #include "app/semver.h"
 #include "common/json_read.h"
 
-#include <QCoroNetworkReply>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-
-#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
 
-RemoteBuildInfoCache::RemoteBuildInfoCache(QNetworkAccessManager *network, const QString &baseUrl, QObject *parent)
+RemoteBuildInfoCache::RemoteBuildInfoCache(FeedGetter get, const QString &baseUrl, QObject *parent)
     : QObject(parent)
-    , m_network(network)
+    , m_get(std::move(get))
     , m_feedUrl(feedUrl(baseUrl))
 {
 }
@@ -35,36 +29,19 @@ QUrl RemoteBuildInfoCache::feedUrl(const QString &baseUrl)
 
 QCoro::Task<bool> RemoteBuildInfoCache::sync()
 {
-    if (!m_network || !m_feedUrl.isValid() || m_feedUrl.isEmpty())
+    if (!m_get || !m_feedUrl.isValid() || m_feedUrl.isEmpty())
         co_return false;
     QPointer<RemoteBuildInfoCache> self(this);
-
-    QNetworkRequest request(m_feedUrl);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    const auto deleteLater = [](QNetworkReply *r) { r->deleteLater(); };
-    std::unique_ptr<QNetworkReply, decltype(deleteLater)> reply(m_network->get(request), deleteLater);
-
-    const bool finished = co_await qCoro(reply.get()).waitForFinished(m_timeout);
-    if (!finished) {
-        reply->abort();
+    const FeedReply reply = co_await m_get(m_feedUrl, m_timeout);
+    if (!self || !reply.ok || reply.status < 200 || reply.status > 299)
         co_return false;
-    }
-    if (!self || reply->error() != QNetworkReply::NoError)
-        co_return false;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299)
-        co_return false;
-
-    const auto feed = parseJson(reply->readAll());
+    const auto feed = parseJson(reply.body);
     if (!feed)
         co_return false;
-
     RemoteBuildInfo next;
     next.version = latestVersionInFeed(*feed).value_or(u"?"_s);
-    // Qt reads the HTTP date forms; a blank or unreadable header gives an invalid value.
-    const QDateTime modified = reply->header(QNetworkRequest::LastModifiedHeader).toDateTime();
-    if (modified.isValid())
-        next.lastModified = modified.toLocalTime();
+    if (reply.lastModified.isValid())
+        next.lastModified = reply.lastModified.toLocalTime();
 
     if (!(next == m_current)) {
         m_current = next;

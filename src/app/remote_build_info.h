@@ -8,9 +8,8 @@
 #include <QUrl>
 
 #include <chrono>
+#include <functional>
 #include <optional>
-
-class QNetworkAccessManager;
 
 namespace lumedra {
 
@@ -21,6 +20,17 @@ struct RemoteBuildInfo {
 
     friend bool operator==(const RemoteBuildInfo &, const RemoteBuildInfo &) = default;
 };
+
+/// One GET of the feed: ok when an answer arrived without a transport or HTTP error.
+struct FeedReply {
+    bool ok = false;
+    int status = 0;
+    QByteArray body;
+    QDateTime lastModified; ///< from the Last-Modified header; invalid when absent or unreadable
+};
+
+/// Does the GET; the network lives behind this so the footer's code needs no network library.
+using FeedGetter = std::function<QCoro::Task<FeedReply>(QUrl url, std::chrono::milliseconds timeout)>;
 
 /**
  * Reads the release feed for the footer. Owned by the start-up code; observers redraw on
@@ -35,7 +45,7 @@ public:
     static constexpr std::chrono::milliseconds kDefaultTimeout{10000};
 
     /// @p baseUrl is the feed's web folder (a setting); empty means no feed is read.
-    RemoteBuildInfoCache(QNetworkAccessManager *network, const QString &baseUrl, QObject *parent = nullptr);
+    RemoteBuildInfoCache(FeedGetter get, const QString &baseUrl, QObject *parent = nullptr);
 
     const RemoteBuildInfo &current() const { return m_current; }
 
@@ -55,7 +65,7 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QNetworkAccessManager *m_network;
+    FeedGetter m_get;
     QUrl m_feedUrl;
     std::chrono::milliseconds m_timeout = kDefaultTimeout;
     RemoteBuildInfo m_current;

@@ -10,7 +10,7 @@
 #include "app/password_recovery_dialog.h"
 #include "entry/per_year_data.h"
 #include "files/desktop_services_qt.h"
-#include "storage/local_backend.h"
+#include "storage/backend.h"
 
 #include <QApplication>
 #include <QCoro/QCoroTimer>
@@ -104,7 +104,7 @@ T *find(QWidget *root, const QString &name)
     return root->findChild<T *>(name);
 }
 
-QCoro::Task<int> tour(QString dir)
+QCoro::Task<int> tour(QString dir, ThrowawayStoreMaker makeStore)
 {
     QTemporaryDir temp;
     if (!temp.isValid() || !QDir().mkpath(dir)) {
@@ -113,10 +113,8 @@ QCoro::Task<int> tour(QString dir)
     }
     LumedraApp *rootPtr = nullptr;
     try {
-        LocalBackend::Options options;
-        options.databasePath = QDir(temp.path()).filePath(u"tour.sqlite3"_s);
-        options.passwordIterations = 2000; // a throw-away store
-        LocalBackend backend(options);
+        const std::unique_ptr<Backend> store = makeStore(QDir(temp.path()).filePath(u"tour.sqlite3"_s));
+        Backend &backend = *store;
         co_await seed(backend);
 
         DesktopServicesQt desktop([&backend] { return backend.currentUserEmail(); });
@@ -222,18 +220,18 @@ QCoro::Task<int> tour(QString dir)
 
 namespace {
 
-QCoro::Task<> runTour(QString dir, int *rc)
+QCoro::Task<> runTour(QString dir, ThrowawayStoreMaker makeStore, int *rc)
 {
-    *rc = co_await tour(std::move(dir));
+    *rc = co_await tour(std::move(dir), std::move(makeStore));
     QCoreApplication::exit(*rc);
 }
 
 } // namespace
 
-int runScreenshotTour(const QString &dir)
+int runScreenshotTour(const QString &dir, ThrowawayStoreMaker makeStore)
 {
     int rc = 1;
-    QTimer::singleShot(0, qApp, [dir, &rc] { runTour(dir, &rc); });
+    QTimer::singleShot(0, qApp, [dir, makeStore = std::move(makeStore), &rc] { runTour(dir, makeStore, &rc); });
     const int loopRc = QApplication::exec();
     return loopRc == 0 ? rc : loopRc;
 }

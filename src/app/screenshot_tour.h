@@ -3,7 +3,15 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
+
 namespace lumedra {
+
+class Backend;
+
+/// Makes an embedded store on the given file for throw-away data: no kept session.
+using ThrowawayStoreMaker = std::function<std::unique_ptr<Backend>(const QString &databasePath)>;
 
 /**
  * `lumedra --screenshot-tour DIR`: seeds a demo portfolio in a temporary embedded store, walks
@@ -11,6 +19,6 @@ namespace lumedra {
  * create form, a client's years and the hub in dark and light and in Portuguese and English,
  * writes one PNG per view into @p dir and answers the exit code. Runs the event loop itself.
  */
-int runScreenshotTour(const QString &dir);
+int runScreenshotTour(const QString &dir, ThrowawayStoreMaker makeStore);
 
 } // namespace lumedra

@@ -2,12 +2,8 @@
 #include "app/startup.h"
 
 #include "app/remote_build_info.h"
-#include "storage/backend.h"
-#include "storage/backend_factory.h"
-#include "storage/keychain_session_store.h"
-
-#include <QDir>
-#include <QStandardPaths>
+#include "storage/deferred_backend.h"
+#include "storage/session_store.h"
 
 namespace lumedra {
 
@@ -17,21 +13,15 @@ bool initUpdateBridge()
     return false;
 }
 
-QCoro::Task<std::unique_ptr<Backend>> initialiseBackend(const AppConfig &config)
+QCoro::Task<std::unique_ptr<Backend>> initialiseBackend(const AppConfig &config, BackendMaker make)
 {
-    BackendSetup setup;
-    setup.config = config;
-    // The session lives only in the system's secure store; without one it is simply not kept.
-    const QString key = config.usesEmbeddedStore() ? QStringLiteral("lumedra-local-auth-token")
-                                                   : KeychainSessionStore::keyForProject(config.hostedUrl);
-    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    const QString marker = configDir.isEmpty() ? QString() : QDir(configDir).filePath(QStringLiteral("session-kept.ini"));
-    setup.sessionStore = std::make_shared<KeychainSessionStore>(QStringLiteral("Lumedra"), key, marker);
-    std::unique_ptr<Backend> backend = createBackend(setup);
-    try {
-        co_await backend->restoreSession();
-    } catch (...) {
-        // A kept session that no longer works just means signing in again.
+    auto backend = std::make_unique<DeferredBackend>(config.usesEmbeddedStore(), std::move(make));
+    if (sessionPlaceFor(config).mayHoldSession()) {
+        try {
+            co_await backend->restoreSession();
+        } catch (...) {
+            // A kept session that no longer works just means signing in again.
+        }
     }
     co_return backend;
 }

@@ -5,6 +5,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 
 namespace lumedra {
@@ -17,12 +18,17 @@ class Backend;
  */
 bool initUpdateBridge();
 
+/// Makes the real back end chosen by the configuration (the program loads it from its module).
+using BackendMaker = std::function<std::unique_ptr<Backend>()>;
+
 /**
- * Creates the back end chosen by @p config and restores a kept session, if any. A session
- * that cannot be restored is dropped without a message. Throws BackendError when the back end
- * cannot be opened at all.
+ * The back end chosen by @p config, made by @p make only when first used, with a kept session
+ * restored when the flag beside the settings says one may be kept: without one, the start
+ * neither loads the back end nor calls the secure store. A session that cannot be restored,
+ * or a back end that cannot be opened, leaves the user signed out; the error comes back at the
+ * first sign-in.
  */
-QCoro::Task<std::unique_ptr<Backend>> initialiseBackend(const AppConfig &config);
+QCoro::Task<std::unique_ptr<Backend>> initialiseBackend(const AppConfig &config, BackendMaker make);
 
 class RemoteBuildInfoCache;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/backend_factory.h"
 
+#include "storage/keychain_session_store.h"
 #include "storage/local_backend.h"
 #include "storage/supabase_backend.h"
 
@@ -39,6 +40,15 @@ std::unique_ptr<Backend> createBackend(const BackendSetup &setup)
                                                              : setup.localDatabasePath;
     options.sessionStore = setup.sessionStore;
     return std::make_unique<LocalBackend>(std::move(options));
+}
+
+std::unique_ptr<Backend> createAppBackend(const AppConfig &config)
+{
+    BackendSetup setup;
+    setup.config = config;
+    // The session lives only in the system's secure store; without one it is simply not kept.
+    setup.sessionStore = std::make_shared<KeychainSessionStore>(sessionPlaceFor(config));
+    return createBackend(setup);
 }
 
 } // namespace lumedra

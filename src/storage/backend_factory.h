@@ -26,4 +26,8 @@ QString defaultLocalDatabasePath();
  */
 std::unique_ptr<Backend> createBackend(const BackendSetup &setup);
 
+/// The program's back end: createBackend() with the session kept in the secure store at
+/// sessionPlaceFor(@p config).
+std::unique_ptr<Backend> createAppBackend(const AppConfig &config);
+
 } // namespace lumedra

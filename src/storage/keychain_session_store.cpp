@@ -4,8 +4,6 @@
 #include "storage/backend_error.h"
 
 #include <QCoro/QCoroSignal>
-#include <QSettings>
-#include <QUrl>
 
 #include <qt6keychain/keychain.h>
 
@@ -50,52 +48,35 @@ BackendError keychainError(const QKeychain::Job &job)
 } // namespace
 
 KeychainSessionStore::KeychainSessionStore(QString service, QString key, QString markerFile)
-    : m_service(std::move(service)), m_key(std::move(key)), m_markerFile(std::move(markerFile))
+    : m_place{std::move(service), std::move(key), std::move(markerFile)}
 {
 }
 
-bool KeychainSessionStore::markerSaysNothingKept() const
+KeychainSessionStore::KeychainSessionStore(SessionPlace place)
+    : m_place(std::move(place))
 {
-    if (m_markerFile.isEmpty())
-        return false;
-    const QSettings marker(m_markerFile, QSettings::IniFormat);
-    return !marker.value(u"kept/"_s + m_key, false).toBool();
-}
-
-void KeychainSessionStore::setMarker(bool kept) const
-{
-    if (m_markerFile.isEmpty())
-        return;
-    QSettings marker(m_markerFile, QSettings::IniFormat);
-    if (kept)
-        marker.setValue(u"kept/"_s + m_key, true);
-    else
-        marker.remove(u"kept/"_s + m_key);
-    marker.sync();
 }
 
 QString KeychainSessionStore::keyForProject(const QString &projectUrl)
 {
-    const QString host = QUrl(projectUrl).host();
-    const QString ref = host.section(u'.', 0, 0);
-    return u"sb-%1-auth-token"_s.arg(ref.isEmpty() ? u"local"_s : ref);
+    return sessionKeyForProject(projectUrl);
 }
 
 QCoro::Task<> KeychainSessionStore::save(AuthSession session)
 {
-    auto job = makeJob<QKeychain::WritePasswordJob>(m_service, m_key);
+    auto job = makeJob<QKeychain::WritePasswordJob>(m_place.service, m_place.key);
     job->setTextData(QString::fromUtf8(dumpJson(session.toJson())));
     co_await run(job.get());
     if (job->error() != QKeychain::NoError)
         throw keychainError(*job);
-    setMarker(true);
+    m_place.markKept(true);
 }
 
 QCoro::Task<std::optional<AuthSession>> KeychainSessionStore::load()
 {
-    if (markerSaysNothingKept())
+    if (!m_place.mayHoldSession())
         co_return std::nullopt;
-    auto job = makeJob<QKeychain::ReadPasswordJob>(m_service, m_key);
+    auto job = makeJob<QKeychain::ReadPasswordJob>(m_place.service, m_place.key);
     co_await run(job.get());
     if (job->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
@@ -111,8 +92,8 @@ QCoro::Task<> KeychainSessionStore::clear()
 {
     // Forget the marker first: a session the user meant to drop must not come back at the
     // next start even if the secure store fails to delete it.
-    setMarker(false);
-    auto job = makeJob<QKeychain::DeletePasswordJob>(m_service, m_key);
+    m_place.markKept(false);
+    auto job = makeJob<QKeychain::DeletePasswordJob>(m_place.service, m_place.key);
     co_await run(job.get());
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         throw keychainError(*job);

@@ -22,6 +22,7 @@ public:
     /// session is kept (never the session): a start without one then skips the secure store,
     /// whose first call loads its client libraries and wakes its daemon.
     KeychainSessionStore(QString service, QString key, QString markerFile = {});
+    explicit KeychainSessionStore(SessionPlace place);
 
     /// The entry name for a hosted project: "sb-<first label of the host>-auth-token".
     static QString keyForProject(const QString &projectUrl);
@@ -31,12 +32,7 @@ public:
     QCoro::Task<> clear() override;
 
 private:
-    bool markerSaysNothingKept() const;
-    void setMarker(bool kept) const;
-
-    QString m_service;
-    QString m_key;
-    QString m_markerFile;
+    SessionPlace m_place;
 };
 
 } // namespace lumedra

@@ -1,14 +1,60 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/session_store.h"
 
+#include "common/app_config.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QEventLoop>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
 
 namespace {
 int g_backgroundKeeps = 0; // UI thread only
+}
+
+bool SessionPlace::mayHoldSession() const
+{
+    if (markerFile.isEmpty())
+        return true;
+    const QSettings marker(markerFile, QSettings::IniFormat);
+    return marker.value(u"kept/"_s + key, false).toBool();
+}
+
+void SessionPlace::markKept(bool kept) const
+{
+    if (markerFile.isEmpty())
+        return;
+    QSettings marker(markerFile, QSettings::IniFormat);
+    if (kept)
+        marker.setValue(u"kept/"_s + key, true);
+    else
+        marker.remove(u"kept/"_s + key);
+    marker.sync();
+}
+
+QString sessionKeyForProject(const QString &projectUrl)
+{
+    const QString host = QUrl(projectUrl).host();
+    const QString ref = host.section(u'.', 0, 0);
+    return u"sb-%1-auth-token"_s.arg(ref.isEmpty() ? u"local"_s : ref);
+}
+
+SessionPlace sessionPlaceFor(const AppConfig &config)
+{
+    SessionPlace place;
+    place.service = u"Lumedra"_s;
+    place.key = config.usesEmbeddedStore() ? u"lumedra-local-auth-token"_s : sessionKeyForProject(config.hostedUrl);
+    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    if (!configDir.isEmpty())
+        place.markerFile = QDir(configDir).filePath(u"session-kept.ini"_s);
+    return place;
 }
 
 SessionStore::~SessionStore() = default;

@@ -3,12 +3,37 @@
 
 #include "storage/auth_session.h"
 
+#include <QString>
+
 #include <QCoro/QCoroTask>
 
 #include <memory>
 #include <optional>
 
 namespace lumedra {
+
+struct AppConfig;
+
+/**
+ * Where the program keeps its session: an entry of the system's secure store, and a flag file
+ * beside the settings that only says whether one is kept (never the token), so a start with
+ * nothing kept never calls the secure store.
+ */
+struct SessionPlace {
+    QString service;    ///< the secure store's service name
+    QString key;        ///< the entry under that service
+    QString markerFile; ///< empty: no flag, the store is always asked
+
+    /// False only when the flag file says nothing is kept under key.
+    bool mayHoldSession() const;
+    void markKept(bool kept) const;
+};
+
+/// The place of @p config's back end: one entry for the embedded store, one per hosted project.
+SessionPlace sessionPlaceFor(const AppConfig &config);
+
+/// The secure-store entry of a hosted project, named after the project's reference.
+QString sessionKeyForProject(const QString &projectUrl);
 
 /**
  * Where a back end keeps its session between starts (tokens are secrets: the product's store

@@ -605,3 +605,7 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
 }
 
 } // namespace lumedra
+
+// Compiled here rather than with the library's other meta-object code, so that code never
+// pulls this class, and with it the network library, into the program.
+#include "moc_supabase_backend.cpp"

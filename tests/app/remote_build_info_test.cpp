@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/remote_build_info.h"
+#include "storage/remote_feed_http.h"
 
 #include <QLocale>
-#include <QNetworkAccessManager>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -58,7 +58,6 @@ private:
 
 struct ReleaseFeed : ::testing::Test {
     FeedServer server;
-    QNetworkAccessManager network;
 };
 
 } // namespace
@@ -73,7 +72,7 @@ TEST(RemoteBuildInfo, FeedUrl)
 TEST_F(ReleaseFeed, PublishesTheLatestVersionAndLastModified)
 {
     server.reply(200, R"({"releases":[{"version":"1.2.9"},{"version":"1.2.10"}]})", "Sun, 06 Nov 1994 08:49:37 GMT");
-    RemoteBuildInfoCache cache(&network, server.baseUrl());
+    RemoteBuildInfoCache cache(getFeedOverHttp, server.baseUrl());
     EXPECT_EQ(cache.current().version, u"?"_s);
     QSignalSpy spy(&cache, &RemoteBuildInfoCache::changed);
 
@@ -103,7 +102,7 @@ TEST_F(ReleaseFeed, MissingBlankOrBadHeaderAndNoVersion)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.why);
         server.reply(200, c.body, c.header);
-        RemoteBuildInfoCache cache(&network, server.baseUrl());
+        RemoteBuildInfoCache cache(getFeedOverHttp, server.baseUrl());
         EXPECT_TRUE(QCoro::waitFor(cache.sync()));
         EXPECT_EQ(cache.current().version, c.version);
         EXPECT_EQ(cache.current().lastModified.has_value(), QByteArray(c.why) == "feed names no version");
@@ -112,7 +111,7 @@ TEST_F(ReleaseFeed, MissingBlankOrBadHeaderAndNoVersion)
 
 TEST_F(ReleaseFeed, FailuresKeepThePublishedValue)
 {
-    RemoteBuildInfoCache cache(&network, server.baseUrl());
+    RemoteBuildInfoCache cache(getFeedOverHttp, server.baseUrl());
     server.reply(200, R"({"version":"1.0.0"})");
     ASSERT_TRUE(QCoro::waitFor(cache.sync()));
     QSignalSpy spy(&cache, &RemoteBuildInfoCache::changed);
@@ -140,7 +139,7 @@ TEST_F(ReleaseFeed, FailuresKeepThePublishedValue)
 TEST_F(ReleaseFeed, GivesUpAfterTheTimeOut)
 {
     server.silent = true;
-    RemoteBuildInfoCache cache(&network, server.baseUrl());
+    RemoteBuildInfoCache cache(getFeedOverHttp, server.baseUrl());
     cache.setTimeout(300ms);
     QSignalSpy spy(&cache, &RemoteBuildInfoCache::changed);
     EXPECT_FALSE(QCoro::waitFor(cache.sync()));
@@ -150,14 +149,14 @@ TEST_F(ReleaseFeed, GivesUpAfterTheTimeOut)
 
 TEST_F(ReleaseFeed, NoServerOrNoBaseUrlIsASilentFailure)
 {
-    RemoteBuildInfoCache none(&network, QString());
+    RemoteBuildInfoCache none(getFeedOverHttp, QString());
     EXPECT_FALSE(QCoro::waitFor(none.sync()));
 
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
     const quint16 port = closed.serverPort();
     closed.close();
-    RemoteBuildInfoCache refused(&network, u"http://127.0.0.1:%1/"_s.arg(port));
+    RemoteBuildInfoCache refused(getFeedOverHttp, u"http://127.0.0.1:%1/"_s.arg(port));
     EXPECT_FALSE(QCoro::waitFor(refused.sync()));
     EXPECT_EQ(refused.current().version, u"?"_s);
 }

@@ -45,5 +45,7 @@ inline void PrintTo(const ContractTarget &target, std::ostream *os)
 ContractTarget localContractTarget();
 /// The hosted client against a stand-in server with a database of its own.
 ContractTarget hostedContractTarget();
+/// The embedded store made on first use behind DeferredBackend.
+ContractTarget deferredContractTarget();
 
 } // namespace lumedra::test

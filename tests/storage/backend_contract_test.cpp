@@ -24,6 +24,7 @@ std::vector<ContractTarget> contractTargets()
     return {
         localContractTarget(),
         hostedContractTarget(),
+        deferredContractTarget(),
     };
 }
 
