@@ -34,6 +34,15 @@ QString BuildInfoCache::programVersion()
 void BuildInfoCache::syncOnAppStart(bool updated, QSettings &settings, const QString &programVersion,
                                     const QString &executablePath, const QDateTime &now)
 {
+    if (const auto record = publishOnAppStart(updated, settings, programVersion, executablePath, now))
+        writeRecord(settings, *record);
+}
+
+std::optional<BuildInfoCache::Record> BuildInfoCache::publishOnAppStart(bool updated, const QSettings &settings,
+                                                                        const QString &programVersion,
+                                                                        const QString &executablePath,
+                                                                        const QDateTime &now)
+{
     const QString storedVersion = settings.value(QLatin1String(kVersionKey)).toString();
     const QString storedIso = settings.value(QLatin1String(kUpdatedAtKey)).toString();
 
@@ -45,17 +54,21 @@ void BuildInfoCache::syncOnAppStart(bool updated, QSettings &settings, const QSt
         buildTime = now.toLocalTime();
 
     const BuildRecordDecision d = decideBuildRecord(storedVersion, storedIso, programVersion, buildTime, updated);
-    if (d.rewrite) {
-        settings.setValue(QLatin1String(kVersionKey), programVersion);
-        settings.setValue(QLatin1String(kUpdatedAtKey), toIsoString(d.shownTime.toLocalTime()));
-        settings.sync();
-    }
-
     BuildInfo next{programVersion, d.shownTime};
     if (!(next == m_current)) {
         m_current = next;
         Q_EMIT changed();
     }
+    if (!d.rewrite)
+        return std::nullopt;
+    return Record{programVersion, toIsoString(d.shownTime.toLocalTime())};
+}
+
+void BuildInfoCache::writeRecord(QSettings &settings, const Record &record)
+{
+    settings.setValue(QLatin1String(kVersionKey), record.version);
+    settings.setValue(QLatin1String(kUpdatedAtKey), record.updatedAtIso);
+    settings.sync();
 }
 
 } // namespace lumedra

@@ -58,6 +58,21 @@ public:
     void syncOnAppStart(bool updated, QSettings &settings, const QString &programVersion,
                         const QString &executablePath, const QDateTime &now);
 
+    /// The two values syncOnAppStart() writes.
+    struct Record {
+        QString version;
+        QString updatedAtIso;
+    };
+
+    /**
+     * syncOnAppStart() in two steps, for a start that writes its settings after the first
+     * frame: publishes the build information and answers what must be written, if anything.
+     */
+    std::optional<Record> publishOnAppStart(bool updated, const QSettings &settings, const QString &programVersion,
+                                            const QString &executablePath, const QDateTime &now);
+    /// Writes @p record and syncs the settings.
+    static void writeRecord(QSettings &settings, const Record &record);
+
     /// The program's own version, as set once in the build.
     static QString programVersion();
 

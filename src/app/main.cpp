@@ -22,8 +22,11 @@
 #include <QTimer>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace lumedra;
@@ -51,6 +54,42 @@ void recordBuildInfo(BuildInfoCache &cache, bool updated)
     cache.syncOnAppStart(updated, settings, BuildInfoCache::programVersion(),
                          QCoreApplication::applicationFilePath(), QDateTime::currentDateTime());
 }
+
+/// Publishes the build information now and answers the settings write, which can wait.
+std::optional<BuildInfoCache::Record> publishBuildInfo(BuildInfoCache &cache, bool updated)
+{
+    const QSettings settings;
+    return cache.publishOnAppStart(updated, settings, BuildInfoCache::programVersion(),
+                                   QCoreApplication::applicationFilePath(), QDateTime::currentDateTime());
+}
+
+/// Runs work the first frame does not need once a widget has painted it, or at the latest when
+/// the event loop has ended (run() is idempotent).
+class AfterFirstFrame final : public QObject
+{
+public:
+    explicit AfterFirstFrame(std::function<void()> work)
+        : m_work(std::move(work))
+    {
+        qApp->installEventFilter(this);
+    }
+    void run()
+    {
+        if (auto work = std::exchange(m_work, nullptr))
+            work();
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() && m_work) {
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { run(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_work;
+};
 
 /// Writes the moment of the first shown frame (steady clock, nanoseconds) to the file named by
 /// LUMEDRA_BENCH_MARK_FILE, so the start-up benchmark can leave the program's exit out.
@@ -147,6 +186,7 @@ struct Runtime {
     std::unique_ptr<DesktopServicesQt> desktop;
     AppContext ctx;
     std::unique_ptr<LumedraApp> root;
+    std::unique_ptr<AfterFirstFrame> afterFirstFrame;
 };
 
 QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
@@ -154,7 +194,7 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
     // Named: GCC destroys a temporary lambda's captures twice across a co_await.
     BackendMaker make = [config = rt.config] { return loadBackendModule().createAppBackend(config); };
     rt.backend = co_await initialiseBackend(rt.config, std::move(make));
-    recordBuildInfo(rt.buildInfo, updated);
+    const std::optional<BuildInfoCache::Record> buildRecord = publishBuildInfo(rt.buildInfo, updated);
     const auto getFeed = [](QUrl url, std::chrono::milliseconds timeout) {
         return loadBackendModule().getFeed(std::move(url), timeout);
     };
@@ -173,12 +213,18 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
         return makeAuthGate(app, rt.ctx, parent);
     });
     installBenchEnd(benchEnd, *rt.root);
+    // The settings write and the feed (which needs the network library) wait for the first frame.
+    const bool readFeed = !RemoteBuildInfoCache::feedUrl(rt.config.releaseFeedUrl).isEmpty();
+    RemoteBuildInfoCache *feed = rt.remoteBuildInfo.get();
+    rt.afterFirstFrame = std::make_unique<AfterFirstFrame>([buildRecord, readFeed, feed] {
+        if (buildRecord) {
+            QSettings settings;
+            BuildInfoCache::writeRecord(settings, *buildRecord);
+        }
+        if (readFeed)
+            startReleaseFeedRead(*feed);
+    });
     rt.root->window()->show();
-    // The feed needs the network library: read it once the window is up, not before.
-    if (!RemoteBuildInfoCache::feedUrl(rt.config.releaseFeedUrl).isEmpty()) {
-        RemoteBuildInfoCache *feed = rt.remoteBuildInfo.get();
-        QTimer::singleShot(0, feed, [feed] { startReleaseFeedRead(*feed); });
-    }
 }
 
 } // namespace
@@ -223,6 +269,8 @@ int main(int argc, char **argv)
 
     auto startup = runStartup(rt, hook.updated, benchEndFromEnvironment());
     const int rc = app.exec();
+    if (rt.afterFirstFrame)
+        rt.afterFirstFrame->run();
     // A session restored at start may still be on its way into the secure store.
     if (backendModuleLoaded() && !loadBackendModule().waitForBackgroundKeeps(5000))
         std::fprintf(stderr, "lumedra: the session could not be kept in time; sign in again next time\n");

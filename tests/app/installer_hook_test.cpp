@@ -35,8 +35,9 @@ TEST(InstallerHooks, DetectedAnywhereAmongTheArguments)
 
 namespace {
 
-// Runs the real program with no display at all and a private config folder.
-int runProgram(const QTemporaryDir &home, const QStringList &args)
+// Runs the real program with no display at all (unless @p extra names a platform) and a
+// private home.
+int runProgram(const QTemporaryDir &home, const QStringList &args, const QStringList &extra = {})
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -44,6 +45,9 @@ int runProgram(const QTemporaryDir &home, const QStringList &args)
         env.remove(QString::fromLatin1(var));
     env.insert(u"HOME"_s, home.path());
     env.insert(u"XDG_CONFIG_HOME"_s, home.filePath(u"config"_s));
+    env.insert(u"XDG_DATA_HOME"_s, home.filePath(u"data"_s));
+    for (const QString &pair : extra)
+        env.insert(pair.section(u'=', 0, 0), pair.section(u'=', 1));
     p.setProcessEnvironment(env);
     p.start(QStringLiteral(LUMEDRA_APP_BINARY), args);
     if (!p.waitForFinished(20000)) {
@@ -92,4 +96,15 @@ TEST(InstallerHooks, UpdatedRewritesTheRecordEvenForTheSameVersion)
         QSettings(settingsFile(home), QSettings::NativeFormat).value(u"buildinfo.updatedAtIso"_s).toString();
     EXPECT_NE(rewritten, oldIso);
     EXPECT_FALSE(rewritten.isEmpty());
+}
+
+TEST(InstallerHooks, AWindowedStartRecordsTheBuildEvenWhenItQuitsAtItsFirstFrame)
+{
+    // The record is written after the first frame; a start that ends right there must still
+    // leave it behind.
+    QTemporaryDir home;
+    ASSERT_EQ(runProgram(home, {}, {u"QT_QPA_PLATFORM=offscreen"_s, u"LUMEDRA_BENCH_FIRST_FRAME=1"_s}), 0);
+    QSettings s(settingsFile(home), QSettings::NativeFormat);
+    EXPECT_EQ(s.value(u"buildinfo.version"_s).toString(), BuildInfoCache::programVersion());
+    EXPECT_FALSE(s.value(u"buildinfo.updatedAtIso"_s).toString().isEmpty());
 }
