@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QTimer>
 #include <QUuid>
 
 #include <exception>
@@ -131,19 +132,35 @@ SqlValue timestampValue(const QDateTime &time)
 class LocalBackend::Db
 {
 public:
+    /// How values of a column are bound, from its declared type.
+    enum class Kind { Json, Integer, Timestamp, Text };
     struct Column {
         QString name;
         QString type;
+        Kind kind = Kind::Text;
+        std::string key;  ///< the name as a JSON member
+        QString sqlName;  ///< the name quoted for SQL
     };
     struct Table {
         LocalSchema::TableRule rule;
         QList<Column> columns;
         QStringList primaryKey;
+        QString sqlName;       ///< the table name quoted for SQL
+        std::string ownerKey;  ///< the owner column as a JSON member
 
         const Column *find(const QString &name) const
         {
             for (const Column &c : columns) {
                 if (c.name == name)
+                    return &c;
+            }
+            return nullptr;
+        }
+        /// The column of a payload member, without converting the key.
+        const Column *findKey(std::string_view key) const
+        {
+            for (const Column &c : columns) {
+                if (c.key == key)
                     return &c;
             }
             return nullptr;
@@ -155,8 +172,10 @@ public:
         : sql(path)
     {
         sql.exec(u"PRAGMA journal_mode=WAL"_s);
-        // Every committed write survives a crash or power loss.
-        sql.exec(u"PRAGMA synchronous=FULL"_s);
+        // A commit survives any crash of the program without waiting for the disk; what only
+        // an OS crash or power cut could undo is bounded by the timed flush (the file itself
+        // is never left corrupt).
+        sql.exec(u"PRAGMA synchronous=NORMAL"_s);
         sql.exec(u"PRAGMA foreign_keys=ON"_s);
         migrate();
         loadSchema();
@@ -237,6 +256,14 @@ void LocalBackend::Db::loadSchema()
             c.name = std::get<QString>(info.column(1));
             const SqlValue type = info.column(2);
             c.type = std::holds_alternative<QString>(type) ? std::get<QString>(type).toUpper() : QString();
+            if (c.type == LocalSchema::jsonType)
+                c.kind = Kind::Json;
+            else if (c.type.contains(u"INT"_s))
+                c.kind = Kind::Integer;
+            else if (c.type == LocalSchema::timestampType)
+                c.kind = Kind::Timestamp;
+            c.key = toStd(c.name);
+            c.sqlName = quoted(c.name);
             const SqlValue pkIndex = info.column(5);
             if (const auto *n = std::get_if<qint64>(&pkIndex); n && *n > 0)
                 pk.append({int(*n), c.name});
@@ -248,6 +275,8 @@ void LocalBackend::Db::loadSchema()
         std::sort(pk.begin(), pk.end());
         for (const auto &p : pk)
             t.primaryKey.append(p.second);
+        t.sqlName = quoted(rule.name);
+        t.ownerKey = toStd(rule.ownerColumn);
         tables.insert(rule.name, t);
     }
 }
@@ -291,7 +320,7 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
 {
     if (value.is_null())
         return std::monostate{};
-    if (c.type == LocalSchema::jsonType)
+    if (c.kind == Kind::Json)
         return dumpJson(value); // UTF-8 as it goes into the file, without a detour through QString
     const auto invalid = [&](const QString &typeName) {
         return BackendError(400, u"22P02"_s,
@@ -300,7 +329,7 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
                                                                  : toQ(value.dump()),
                                      t.rule.name, c.name));
     };
-    if (c.type.contains(u"INT"_s)) {
+    if (c.kind == Kind::Integer) {
         if (value.is_number_integer())
             return qint64(value.get<std::int64_t>());
         if (value.is_number_float()) {
@@ -317,7 +346,7 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
         }
         throw invalid(u"integer"_s);
     }
-    if (c.type == LocalSchema::timestampType) {
+    if (c.kind == Kind::Timestamp) {
         if (value.is_string()) {
             if (auto time = parseIsoDateTime(toQ(value.get<std::string>()))) {
                 // A time without a zone is read as UTC, as the hosted database does.
@@ -343,13 +372,13 @@ QString LocalBackend::Db::whereClause(const Table &t, const TableRequest &r, con
     binds.append(uid);
     for (const TableFilter &f : r.filters) {
         const Column &c = column(t, f.column);
-        if (c.type == LocalSchema::jsonType) {
+        if (c.kind == Kind::Json) {
             throw BackendError(400, u"42883"_s,
                                u"operator does not exist: jsonb = unknown (column %1)"_s.arg(c.name));
         }
         if (!f.value.is_null() && !f.value.is_primitive())
             throw BackendError(400, u"PGRST100"_s, u"filter values must be scalars"_s);
-        where += u" AND "_s + quoted(c.name) + (f.op == TableFilter::Op::Eq ? u" = ?"_s : u" >= ?"_s);
+        where += u" AND "_s + c.sqlName + (f.op == TableFilter::Op::Eq ? u" = ?"_s : u" >= ?"_s);
         binds.append(toSql(t, c, f.value));
     }
     return where;
@@ -380,21 +409,21 @@ LocalBackend::Db::PreparedRow LocalBackend::Db::prepareRow(const Table &t, const
     bool hasOwner = false;
     bool hasCreated = false;
     for (auto it = row.begin(); it != row.end(); ++it) {
-        const QString key = toQ(it.key());
-        const Column *c = t.find(key);
+        const std::string &key = it.key();
+        const Column *c = t.findKey(key);
         if (!c) {
             throw BackendError(400, u"PGRST204"_s,
                                u"Could not find the '%1' column of '%2' in the schema cache"_s
-                                   .arg(key, t.rule.name));
+                                   .arg(toQ(key), t.rule.name));
         }
-        if (key == t.rule.ownerColumn) {
+        if (key == t.ownerKey) {
             if (jsonToText(it.value()) != uid)
                 throw rlsViolation(t.rule.name);
             hasOwner = true;
         }
-        if (key == u"created_at")
+        if (key == "created_at")
             hasCreated = true;
-        if (key == u"updated_at" && t.rule.touchUpdatedAt)
+        if (key == "updated_at" && t.rule.touchUpdatedAt)
             continue; // set below from the clock
         out.columns.append(c);
         out.values.append(toSql(t, *c, it.value()));
@@ -420,29 +449,31 @@ QString LocalBackend::Db::returningClause(const QList<const Column *> &cols)
 {
     QStringList names;
     for (const Column *c : cols)
-        names.append(quoted(c->name));
+        names.append(c->sqlName);
     return u" RETURNING "_s + names.join(u", "_s);
 }
 
 Json LocalBackend::Db::collect(SqliteStatement &statement, const QList<const Column *> &cols) const
 {
-    std::vector<std::string> names;
-    std::vector<bool> json;
-    names.reserve(std::size_t(cols.size()));
-    for (const Column *c : cols) {
-        names.push_back(toStd(c->name));
-        json.push_back(c->type == LocalSchema::jsonType);
-    }
+    // A column named twice keeps one member, as a JSON object can hold it only once. Without
+    // such repeats the members are appended as they are, skipping the object's search for a
+    // key already there.
+    bool distinct = true;
+    for (qsizetype i = 0; i < cols.size() && distinct; ++i)
+        distinct = !cols.first(i).contains(cols[i]);
     Json rows = Json::array();
+    auto &list = rows.get_ref<Json::array_t &>();
     while (statement.step()) {
-        Json row = Json::object();
-        auto &fields = row.get_ref<Json::object_t &>();
-        fields.reserve(names.size());
-        for (int i = 0; i < int(names.size()); ++i) {
-            // A column named twice keeps one member, as a JSON object can hold it only once.
-            fields.emplace(names[std::size_t(i)], Json()).first->second = columnValue(statement, i, json[std::size_t(i)]);
+        auto &fields = list.emplace_back(Json::value_t::object).get_ref<Json::object_t &>();
+        fields.reserve(std::size_t(cols.size()));
+        for (int i = 0; i < int(cols.size()); ++i) {
+            const Column &c = *cols[i];
+            Json value = columnValue(statement, i, c.kind == Kind::Json);
+            if (distinct)
+                static_cast<Json::object_t::Container &>(fields).emplace_back(c.key, std::move(value));
+            else
+                fields.emplace(c.key, Json()).first->second = std::move(value);
         }
-        rows.push_back(std::move(row));
     }
     return rows;
 }
@@ -531,13 +562,13 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
             QList<SqlValue> binds;
             QStringList names;
             for (const Column *c : cols)
-                names.append(quoted(c->name));
-            QString text = u"SELECT "_s + names.join(u", "_s) + u" FROM "_s + quoted(t.rule.name)
+                names.append(c->sqlName);
+            QString text = u"SELECT "_s + names.join(u", "_s) + u" FROM "_s + t.sqlName
                 + u" WHERE "_s + whereClause(t, r, uid, binds);
             if (!r.order.isEmpty()) {
                 QStringList terms;
                 for (const TableOrder &o : r.order) {
-                    terms.append(quoted(column(t, o.column).name) + (o.ascending ? u" ASC"_s : u" DESC"_s)
+                    terms.append(column(t, o.column).sqlName + (o.ascending ? u" ASC"_s : u" DESC"_s)
                                  + (o.nullsLast ? u" NULLS LAST"_s : u" NULLS FIRST"_s));
                 }
                 text += u" ORDER BY "_s + terms.join(u", "_s);
@@ -567,22 +598,22 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 QStringList marks;
                 QStringList sets;
                 for (int i = 0; i < prepared.columns.size(); ++i) {
-                    const QString name = quoted(prepared.columns[i]->name);
+                    const QString &name = prepared.columns[i]->sqlName;
                     cols.append(name);
                     marks.append(u"?"_s);
                     if (!prepared.defaulted[i])
                         sets.append(name + u" = excluded."_s + name);
                 }
-                QString text = u"INSERT INTO "_s + quoted(t.rule.name) + u" ("_s + cols.join(u", "_s)
+                QString text = u"INSERT INTO "_s + t.sqlName + u" ("_s + cols.join(u", "_s)
                     + u") VALUES ("_s + marks.join(u", "_s) + u')';
                 QList<SqlValue> binds = prepared.values;
                 if (!target.isEmpty()) {
                     QStringList targetNames;
                     for (const Column *c : target)
-                        targetNames.append(quoted(c->name));
+                        targetNames.append(c->sqlName);
                     // The WHERE keeps a clash with another user's row from becoming an update of it.
                     text += u" ON CONFLICT ("_s + targetNames.join(u", "_s) + u") DO UPDATE SET "_s
-                        + sets.join(u", "_s) + u" WHERE "_s + quoted(t.rule.name) + u'.'
+                        + sets.join(u", "_s) + u" WHERE "_s + t.sqlName + u'.'
                         + quoted(t.rule.ownerColumn) + u" = ?"_s;
                     binds.append(uid);
                 }
@@ -606,9 +637,9 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 break;
             QStringList sets;
             for (const Column *c : prepared.columns)
-                sets.append(quoted(c->name) + u" = ?"_s);
+                sets.append(c->sqlName + u" = ?"_s);
             QList<SqlValue> binds = prepared.values;
-            QString text = u"UPDATE "_s + quoted(t.rule.name) + u" SET "_s + sets.join(u", "_s)
+            QString text = u"UPDATE "_s + t.sqlName + u" SET "_s + sets.join(u", "_s)
                 + u" WHERE "_s + whereClause(t, r, uid, binds);
             if (!returning.isEmpty())
                 text += returningClause(returning);
@@ -617,7 +648,7 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
         }
         case Kind::Delete: {
             QList<SqlValue> binds;
-            QString text = u"DELETE FROM "_s + quoted(t.rule.name) + u" WHERE "_s
+            QString text = u"DELETE FROM "_s + t.sqlName + u" WHERE "_s
                 + whereClause(t, r, uid, binds);
             if (!returning.isEmpty())
                 text += returningClause(returning);
@@ -704,9 +735,30 @@ LocalBackend::LocalBackend(Options options, QObject *parent)
                            u"Cannot open the local database %1: %2"_s.arg(m_options.databasePath,
                                                                           failure.message));
     }
+    m_flushTimer = new QTimer(this);
+    m_flushTimer->setSingleShot(true);
+    m_flushTimer->setInterval(m_options.flushDelay);
+    connect(m_flushTimer, &QTimer::timeout, this, &LocalBackend::flushQuietly);
+    // Started by the first unsynced commit and not pushed back by later ones, so steady writing
+    // cannot postpone the flush indefinitely.
+    m_db->sql.onCommit([timer = m_flushTimer] {
+        if (!timer->isActive())
+            timer->start();
+    });
 }
 
-LocalBackend::~LocalBackend() = default;
+LocalBackend::~LocalBackend()
+{
+    m_db->sql.onCommit({});
+    m_flushTimer->stop();
+    flushQuietly();
+}
+
+void LocalBackend::flushQuietly()
+{
+    // A failed or partial flush is not reported: the next commit starts the timer again.
+    m_db->sql.checkpoint();
+}
 
 int LocalBackend::schemaVersion()
 {

@@ -198,6 +198,27 @@ int SqliteDatabase::changes() const
     return sqlite3_changes(m_db);
 }
 
+void SqliteDatabase::onCommit(std::function<void()> callback)
+{
+    m_onCommit = std::move(callback);
+    int (*hook)(void *) = nullptr;
+    if (m_onCommit) {
+        hook = [](void *self) {
+            static_cast<SqliteDatabase *>(self)->m_onCommit();
+            return 0; // the commit goes ahead
+        };
+    }
+    sqlite3_commit_hook(m_db, hook, this);
+}
+
+bool SqliteDatabase::checkpoint() noexcept
+{
+    int logFrames = 0;
+    int copiedFrames = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    return rc == SQLITE_OK && logFrames == copiedFrames;
+}
+
 SqliteDatabase::Transaction::Transaction(SqliteDatabase &db)
     : m_db(db)
 {

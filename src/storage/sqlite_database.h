@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -70,6 +71,14 @@ public:
     void exec(const QString &sql);
     /// Rows changed by the last statement.
     int changes() const;
+    /// Called (on this connection's thread) whenever a write transaction commits; must not throw.
+    void onCommit(std::function<void()> callback);
+    /**
+     * Copies the WAL into the main file without waiting for other connections, syncing both as
+     * the synchronous setting asks. False when it failed or left frames behind (a reader of
+     * another connection still needed them).
+     */
+    bool checkpoint() noexcept;
 
     /**
      * The statement for @p sql, prepared once and kept for the next call with the same text;
@@ -118,6 +127,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     std::unordered_map<QString, Kept> m_kept;
+    std::function<void()> m_onCommit;
 };
 
 } // namespace lumedra
