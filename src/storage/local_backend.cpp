@@ -18,10 +18,14 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+#include <deque>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -124,6 +128,40 @@ SqlValue timestampValue(const QDateTime &time)
     return toIsoString(time.toUTC());
 }
 
+/**
+ * A short list of whole numbers as the writer stores it ("[2025,2026]"), read as the JSON
+ * reader reads it (unsigned, having no sign) without starting the reader, which costs more
+ * than the rest of a client's row. Nothing for any other text.
+ */
+std::optional<Json> smallIntegerArray(std::string_view text)
+{
+    if (text.size() < 2 || text.front() != '[' || text.back() != ']')
+        return std::nullopt;
+    Json out = Json::array();
+    if (text.size() == 2)
+        return out;
+    auto &items = out.get_ref<Json::array_t &>();
+    items.reserve(std::size_t(std::count(text.begin(), text.end(), ',')) + 1);
+    std::size_t i = 1;
+    for (;;) {
+        const std::size_t start = i;
+        std::uint64_t value = 0;
+        for (; text[i] >= '0' && text[i] <= '9'; ++i) // stops at the closing bracket at the latest
+            value = value * 10 + std::uint64_t(text[i] - '0');
+        const std::size_t digits = i - start;
+        // No sign, no leading zero (not JSON) and well inside 64 bits; anything else is read
+        // by the full reader.
+        if (digits == 0 || digits > 18 || (digits > 1 && text[start] == '0'))
+            return std::nullopt;
+        items.emplace_back(value);
+        if (text[i] == ']')
+            return i + 1 == text.size() ? std::optional<Json>(std::move(out)) : std::nullopt;
+        if (text[i] != ',')
+            return std::nullopt;
+        ++i;
+    }
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------------------
@@ -206,7 +244,7 @@ private:
     static QString returningClause(const QList<const Column *> &cols);
     Json collect(SqliteStatement &statement, const QList<const Column *> &cols) const;
     /// A column of the current row as the hosted service answers it (JSON columns parsed).
-    static Json columnValue(const SqliteStatement &statement, int index, bool json);
+    static Json columnValue(sqlite3_stmt *statement, int index, bool json);
     QList<const Json *> rowsOf(const Json &payload) const;
 };
 
@@ -461,37 +499,50 @@ Json LocalBackend::Db::collect(SqliteStatement &statement, const QList<const Col
     bool distinct = true;
     for (qsizetype i = 0; i < cols.size() && distinct; ++i)
         distinct = !cols.first(i).contains(cols[i]);
-    Json rows = Json::array();
-    auto &list = rows.get_ref<Json::array_t &>();
+    // Rows gather in small blocks and move into one array at the end: a growing array makes
+    // large requests of the allocator in mid-read, and each makes it sweep up every small
+    // block freed earlier, which then costs every small request that follows.
+    std::deque<Json> gathered;
+    sqlite3_stmt *const raw = statement.handle();
     while (statement.step()) {
-        auto &fields = list.emplace_back(Json::value_t::object).get_ref<Json::object_t &>();
+        auto &fields = gathered.emplace_back(Json::value_t::object).get_ref<Json::object_t &>();
         fields.reserve(std::size_t(cols.size()));
         for (int i = 0; i < int(cols.size()); ++i) {
             const Column &c = *cols[i];
-            Json value = columnValue(statement, i, c.kind == Kind::Json);
+            Json value = columnValue(raw, i, c.kind == Kind::Json);
             if (distinct)
                 static_cast<Json::object_t::Container &>(fields).emplace_back(c.key, std::move(value));
             else
                 fields.emplace(c.key, Json()).first->second = std::move(value);
         }
     }
+    Json rows = Json::array();
+    auto &list = rows.get_ref<Json::array_t &>();
+    list.reserve(gathered.size());
+    std::move(gathered.begin(), gathered.end(), std::back_inserter(list));
     return rows;
 }
 
-Json LocalBackend::Db::columnValue(const SqliteStatement &statement, int index, bool json)
+Json LocalBackend::Db::columnValue(sqlite3_stmt *statement, int index, bool json)
 {
-    switch (statement.columnType(index)) {
+    // One look-up of the column instead of one per accessor (type, text, length). The value is
+    // read at once on the connection's own thread, which is all its unprotected kind asks.
+    sqlite3_value *const cell = sqlite3_column_value(statement, index);
+    switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL:
         return nullptr;
     case SQLITE_INTEGER:
-        return statement.columnInt64(index);
+        return qint64(sqlite3_value_int64(cell));
     case SQLITE_FLOAT:
-        return statement.columnDouble(index);
+        return sqlite3_value_double(cell);
     default:
         break;
     }
-    const std::string_view text = statement.columnText(index);
+    const auto *chars = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+    const std::string_view text(chars ? chars : "", std::size_t(sqlite3_value_bytes(cell)));
     if (json) {
+        if (auto small = smallIntegerArray(text))
+            return std::move(*small);
         if (auto parsed = parseJson(QByteArray::fromRawData(text.data(), qsizetype(text.size()))))
             return std::move(*parsed);
     }

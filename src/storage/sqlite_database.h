@@ -50,6 +50,8 @@ public:
     std::string_view columnText(int index) const;
     /// Back to the start with no values bound, ready to run again.
     void reset();
+    /// For reading many columns in a loop without a call per accessor.
+    sqlite3_stmt *handle() const { return m_stmt; }
 
 private:
     [[noreturn]] void fail() const;
