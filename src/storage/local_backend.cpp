@@ -604,7 +604,7 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                                     const QList<const Column *> &cols) {
             SqliteDatabase::Prepared statement = sql.prepared(text);
             for (int i = 0; i < binds.size(); ++i)
-                statement->bind(i + 1, binds[i]);
+                statement->bindUnowned(i + 1, binds[i]); // binds outlive the statement's use
             return collect(*statement, cols);
         };
         switch (r.kind) {

@@ -54,6 +54,18 @@ void SqliteStatement::bind(int index, const SqlValue &value)
         fail();
 }
 
+void SqliteStatement::bindUnowned(int index, const SqlValue &value)
+{
+    const auto *bytes = std::get_if<QByteArray>(&value);
+    if (!bytes) {
+        bind(index, value);
+        return;
+    }
+    // A year's staff is tens of kilobytes; SQLite reads it where it is instead of copying it.
+    if (sqlite3_bind_text(m_stmt, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC) != SQLITE_OK)
+        fail();
+}
+
 bool SqliteStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);

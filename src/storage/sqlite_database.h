@@ -37,6 +37,8 @@ public:
 
     /// Binds @p value to the 1-based parameter @p index.
     void bind(int index, const SqlValue &value);
+    /// Same, but UTF-8 text is not copied: it must stay alive and unchanged until reset().
+    void bindUnowned(int index, const SqlValue &value);
     /// Steps once: true while a row is available.
     bool step();
     int columnCount() const;

@@ -334,6 +334,45 @@ TEST_F(LocalBackendTest, WritesReachTheMainFileWithinTheFlushDelay)
     }
 }
 
+// Lists of whole numbers are read without the JSON reader; what comes back must be what the
+// reader gives (the same kinds of number), and a text it refuses stays a text.
+TEST_F(LocalBackendTest, JsonColumnsReadBackAsTheJsonReaderReadsThem)
+{
+    auto b = open();
+    signUp(*b);
+    await(b->signInWithPassword(u"ana@example.pt"_s, u"segredo-ana"_s));
+    await(b->from(u"clientes"_s).insert(Json{{"id", "c1"}, {"nome", "A"}}).execute());
+    const char *const stored[] = {
+        "[2025,2026]", "[]", "[0]", "[7]", "[999999999999999999]", "[18446744073709551615]",
+        "[99999999999999999999]", "[-1,2]", "[1.5]", "[1e3]", "[ 1]", "[1 ]", "[01]", "[1,]",
+        "[,1]", "[1]]", "[[1]]", "[1,\"2\"]", "[", "]", "[1,2", "2025", "{}", "-0", "[-0]",
+    };
+    for (const char *text : stored) {
+        SCOPED_TRACE(text);
+        {
+            SqliteDatabase db(path());
+            SqliteStatement set(db.handle(), u"UPDATE clientes SET anos = ?"_s);
+            set.bind(1, QByteArray(text));
+            set.step();
+        }
+        const Json read = await(b->from(u"clientes"_s).select(u"anos"_s).execute());
+        ASSERT_EQ(read.size(), 1u);
+        const std::optional<Json> parsed = parseJson(QByteArray(text));
+        const Json expected = parsed ? *parsed : Json(std::string(text));
+        EXPECT_EQ(read[0]["anos"], expected);
+        EXPECT_EQ(read[0]["anos"].dump(), expected.dump());
+        const auto kinds = [](const Json &v) {
+            std::string out(1, char('0' + int(v.type())));
+            if (v.is_array()) {
+                for (const Json &item : v)
+                    out += char('0' + int(item.type()));
+            }
+            return out;
+        };
+        EXPECT_EQ(kinds(read[0]["anos"]), kinds(expected));
+    }
+}
+
 TEST_F(LocalBackendTest, FactoryChoosesTheEmbeddedStoreForAnEmptyHostedUrl)
 {
     BackendSetup setup;
