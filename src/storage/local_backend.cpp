@@ -137,7 +137,7 @@ std::optional<Json> smallIntegerArray(std::string_view text)
 {
     if (text.size() < 2 || text.front() != '[' || text.back() != ']')
         return std::nullopt;
-    Json out = Json::array();
+    Json out(Json::value_t::array); // Json::array() would walk an empty initializer list first
     if (text.size() == 2)
         return out;
     auto &items = out.get_ref<Json::array_t &>();
@@ -504,16 +504,17 @@ Json LocalBackend::Db::collect(SqliteStatement &statement, const QList<const Col
     // block freed earlier, which then costs every small request that follows.
     std::deque<Json> gathered;
     sqlite3_stmt *const raw = statement.handle();
+    const int count = int(cols.size());
     while (statement.step()) {
         auto &fields = gathered.emplace_back(Json::value_t::object).get_ref<Json::object_t &>();
-        fields.reserve(std::size_t(cols.size()));
-        for (int i = 0; i < int(cols.size()); ++i) {
+        fields.reserve(std::size_t(count));
+        auto &members = static_cast<Json::object_t::Container &>(fields);
+        for (int i = 0; i < count; ++i) {
             const Column &c = *cols[i];
-            Json value = columnValue(raw, i, c.kind == Kind::Json);
             if (distinct)
-                static_cast<Json::object_t::Container &>(fields).emplace_back(c.key, std::move(value));
+                members.emplace_back(c.key, columnValue(raw, i, c.kind == Kind::Json));
             else
-                fields.emplace(c.key, Json()).first->second = std::move(value);
+                fields.emplace(c.key, Json()).first->second = columnValue(raw, i, c.kind == Kind::Json);
         }
     }
     Json rows = Json::array();
