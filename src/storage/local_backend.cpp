@@ -15,12 +15,17 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+#include <deque>
 #include <exception>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -123,6 +128,40 @@ SqlValue timestampValue(const QDateTime &time)
     return toIsoString(time.toUTC());
 }
 
+/**
+ * A short list of whole numbers as the writer stores it ("[2025,2026]"), read as the JSON
+ * reader reads it (unsigned, having no sign) without starting the reader, which costs more
+ * than the rest of a client's row. Nothing for any other text.
+ */
+std::optional<Json> smallIntegerArray(std::string_view text)
+{
+    if (text.size() < 2 || text.front() != '[' || text.back() != ']')
+        return std::nullopt;
+    Json out(Json::value_t::array); // Json::array() would walk an empty initializer list first
+    if (text.size() == 2)
+        return out;
+    auto &items = out.get_ref<Json::array_t &>();
+    items.reserve(std::size_t(std::count(text.begin(), text.end(), ',')) + 1);
+    std::size_t i = 1;
+    for (;;) {
+        const std::size_t start = i;
+        std::uint64_t value = 0;
+        for (; text[i] >= '0' && text[i] <= '9'; ++i) // stops at the closing bracket at the latest
+            value = value * 10 + std::uint64_t(text[i] - '0');
+        const std::size_t digits = i - start;
+        // No sign, no leading zero (not JSON) and well inside 64 bits; anything else is read
+        // by the full reader.
+        if (digits == 0 || digits > 18 || (digits > 1 && text[start] == '0'))
+            return std::nullopt;
+        items.emplace_back(value);
+        if (text[i] == ']')
+            return i + 1 == text.size() ? std::optional<Json>(std::move(out)) : std::nullopt;
+        if (text[i] != ',')
+            return std::nullopt;
+        ++i;
+    }
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------------------
@@ -131,19 +170,35 @@ SqlValue timestampValue(const QDateTime &time)
 class LocalBackend::Db
 {
 public:
+    /// How values of a column are bound, from its declared type.
+    enum class Kind { Json, Integer, Timestamp, Text };
     struct Column {
         QString name;
         QString type;
+        Kind kind = Kind::Text;
+        std::string key;  ///< the name as a JSON member
+        QString sqlName;  ///< the name quoted for SQL
     };
     struct Table {
         LocalSchema::TableRule rule;
         QList<Column> columns;
         QStringList primaryKey;
+        QString sqlName;       ///< the table name quoted for SQL
+        std::string ownerKey;  ///< the owner column as a JSON member
 
         const Column *find(const QString &name) const
         {
             for (const Column &c : columns) {
                 if (c.name == name)
+                    return &c;
+            }
+            return nullptr;
+        }
+        /// The column of a payload member, without converting the key.
+        const Column *findKey(std::string_view key) const
+        {
+            for (const Column &c : columns) {
+                if (c.key == key)
                     return &c;
             }
             return nullptr;
@@ -155,8 +210,10 @@ public:
         : sql(path)
     {
         sql.exec(u"PRAGMA journal_mode=WAL"_s);
-        // Every committed write survives a crash or power loss.
-        sql.exec(u"PRAGMA synchronous=FULL"_s);
+        // A commit survives any crash of the program without waiting for the disk; what only
+        // an OS crash or power cut could undo is bounded by the timed flush (the file itself
+        // is never left corrupt).
+        sql.exec(u"PRAGMA synchronous=NORMAL"_s);
         sql.exec(u"PRAGMA foreign_keys=ON"_s);
         migrate();
         loadSchema();
@@ -187,7 +244,7 @@ private:
     static QString returningClause(const QList<const Column *> &cols);
     Json collect(SqliteStatement &statement, const QList<const Column *> &cols) const;
     /// A column of the current row as the hosted service answers it (JSON columns parsed).
-    static Json columnValue(const SqliteStatement &statement, int index, bool json);
+    static Json columnValue(sqlite3_stmt *statement, int index, bool json);
     QList<const Json *> rowsOf(const Json &payload) const;
 };
 
@@ -237,6 +294,14 @@ void LocalBackend::Db::loadSchema()
             c.name = std::get<QString>(info.column(1));
             const SqlValue type = info.column(2);
             c.type = std::holds_alternative<QString>(type) ? std::get<QString>(type).toUpper() : QString();
+            if (c.type == LocalSchema::jsonType)
+                c.kind = Kind::Json;
+            else if (c.type.contains(u"INT"_s))
+                c.kind = Kind::Integer;
+            else if (c.type == LocalSchema::timestampType)
+                c.kind = Kind::Timestamp;
+            c.key = toStd(c.name);
+            c.sqlName = quoted(c.name);
             const SqlValue pkIndex = info.column(5);
             if (const auto *n = std::get_if<qint64>(&pkIndex); n && *n > 0)
                 pk.append({int(*n), c.name});
@@ -248,6 +313,8 @@ void LocalBackend::Db::loadSchema()
         std::sort(pk.begin(), pk.end());
         for (const auto &p : pk)
             t.primaryKey.append(p.second);
+        t.sqlName = quoted(rule.name);
+        t.ownerKey = toStd(rule.ownerColumn);
         tables.insert(rule.name, t);
     }
 }
@@ -291,7 +358,7 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
 {
     if (value.is_null())
         return std::monostate{};
-    if (c.type == LocalSchema::jsonType)
+    if (c.kind == Kind::Json)
         return dumpJson(value); // UTF-8 as it goes into the file, without a detour through QString
     const auto invalid = [&](const QString &typeName) {
         return BackendError(400, u"22P02"_s,
@@ -300,7 +367,7 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
                                                                  : toQ(value.dump()),
                                      t.rule.name, c.name));
     };
-    if (c.type.contains(u"INT"_s)) {
+    if (c.kind == Kind::Integer) {
         if (value.is_number_integer())
             return qint64(value.get<std::int64_t>());
         if (value.is_number_float()) {
@@ -317,7 +384,7 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
         }
         throw invalid(u"integer"_s);
     }
-    if (c.type == LocalSchema::timestampType) {
+    if (c.kind == Kind::Timestamp) {
         if (value.is_string()) {
             if (auto time = parseIsoDateTime(toQ(value.get<std::string>()))) {
                 // A time without a zone is read as UTC, as the hosted database does.
@@ -343,13 +410,13 @@ QString LocalBackend::Db::whereClause(const Table &t, const TableRequest &r, con
     binds.append(uid);
     for (const TableFilter &f : r.filters) {
         const Column &c = column(t, f.column);
-        if (c.type == LocalSchema::jsonType) {
+        if (c.kind == Kind::Json) {
             throw BackendError(400, u"42883"_s,
                                u"operator does not exist: jsonb = unknown (column %1)"_s.arg(c.name));
         }
         if (!f.value.is_null() && !f.value.is_primitive())
             throw BackendError(400, u"PGRST100"_s, u"filter values must be scalars"_s);
-        where += u" AND "_s + quoted(c.name) + (f.op == TableFilter::Op::Eq ? u" = ?"_s : u" >= ?"_s);
+        where += u" AND "_s + c.sqlName + (f.op == TableFilter::Op::Eq ? u" = ?"_s : u" >= ?"_s);
         binds.append(toSql(t, c, f.value));
     }
     return where;
@@ -380,21 +447,21 @@ LocalBackend::Db::PreparedRow LocalBackend::Db::prepareRow(const Table &t, const
     bool hasOwner = false;
     bool hasCreated = false;
     for (auto it = row.begin(); it != row.end(); ++it) {
-        const QString key = toQ(it.key());
-        const Column *c = t.find(key);
+        const std::string &key = it.key();
+        const Column *c = t.findKey(key);
         if (!c) {
             throw BackendError(400, u"PGRST204"_s,
                                u"Could not find the '%1' column of '%2' in the schema cache"_s
-                                   .arg(key, t.rule.name));
+                                   .arg(toQ(key), t.rule.name));
         }
-        if (key == t.rule.ownerColumn) {
+        if (key == t.ownerKey) {
             if (jsonToText(it.value()) != uid)
                 throw rlsViolation(t.rule.name);
             hasOwner = true;
         }
-        if (key == u"created_at")
+        if (key == "created_at")
             hasCreated = true;
-        if (key == u"updated_at" && t.rule.touchUpdatedAt)
+        if (key == "updated_at" && t.rule.touchUpdatedAt)
             continue; // set below from the clock
         out.columns.append(c);
         out.values.append(toSql(t, *c, it.value()));
@@ -420,47 +487,63 @@ QString LocalBackend::Db::returningClause(const QList<const Column *> &cols)
 {
     QStringList names;
     for (const Column *c : cols)
-        names.append(quoted(c->name));
+        names.append(c->sqlName);
     return u" RETURNING "_s + names.join(u", "_s);
 }
 
 Json LocalBackend::Db::collect(SqliteStatement &statement, const QList<const Column *> &cols) const
 {
-    std::vector<std::string> names;
-    std::vector<bool> json;
-    names.reserve(std::size_t(cols.size()));
-    for (const Column *c : cols) {
-        names.push_back(toStd(c->name));
-        json.push_back(c->type == LocalSchema::jsonType);
+    // A column named twice keeps one member, as a JSON object can hold it only once. Without
+    // such repeats the members are appended as they are, skipping the object's search for a
+    // key already there.
+    bool distinct = true;
+    for (qsizetype i = 0; i < cols.size() && distinct; ++i)
+        distinct = !cols.first(i).contains(cols[i]);
+    // Rows gather in small blocks and move into one array at the end: a growing array makes
+    // large requests of the allocator in mid-read, and each makes it sweep up every small
+    // block freed earlier, which then costs every small request that follows.
+    std::deque<Json> gathered;
+    sqlite3_stmt *const raw = statement.handle();
+    const int count = int(cols.size());
+    while (statement.step()) {
+        auto &fields = gathered.emplace_back(Json::value_t::object).get_ref<Json::object_t &>();
+        fields.reserve(std::size_t(count));
+        auto &members = static_cast<Json::object_t::Container &>(fields);
+        for (int i = 0; i < count; ++i) {
+            const Column &c = *cols[i];
+            if (distinct)
+                members.emplace_back(c.key, columnValue(raw, i, c.kind == Kind::Json));
+            else
+                fields.emplace(c.key, Json()).first->second = columnValue(raw, i, c.kind == Kind::Json);
+        }
     }
     Json rows = Json::array();
-    while (statement.step()) {
-        Json row = Json::object();
-        auto &fields = row.get_ref<Json::object_t &>();
-        fields.reserve(names.size());
-        for (int i = 0; i < int(names.size()); ++i) {
-            // A column named twice keeps one member, as a JSON object can hold it only once.
-            fields.emplace(names[std::size_t(i)], Json()).first->second = columnValue(statement, i, json[std::size_t(i)]);
-        }
-        rows.push_back(std::move(row));
-    }
+    auto &list = rows.get_ref<Json::array_t &>();
+    list.reserve(gathered.size());
+    std::move(gathered.begin(), gathered.end(), std::back_inserter(list));
     return rows;
 }
 
-Json LocalBackend::Db::columnValue(const SqliteStatement &statement, int index, bool json)
+Json LocalBackend::Db::columnValue(sqlite3_stmt *statement, int index, bool json)
 {
-    switch (statement.columnType(index)) {
+    // One look-up of the column instead of one per accessor (type, text, length). The value is
+    // read at once on the connection's own thread, which is all its unprotected kind asks.
+    sqlite3_value *const cell = sqlite3_column_value(statement, index);
+    switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL:
         return nullptr;
     case SQLITE_INTEGER:
-        return statement.columnInt64(index);
+        return qint64(sqlite3_value_int64(cell));
     case SQLITE_FLOAT:
-        return statement.columnDouble(index);
+        return sqlite3_value_double(cell);
     default:
         break;
     }
-    const std::string_view text = statement.columnText(index);
+    const auto *chars = reinterpret_cast<const char *>(sqlite3_value_text(cell));
+    const std::string_view text(chars ? chars : "", std::size_t(sqlite3_value_bytes(cell)));
     if (json) {
+        if (auto small = smallIntegerArray(text))
+            return std::move(*small);
         if (auto parsed = parseJson(QByteArray::fromRawData(text.data(), qsizetype(text.size()))))
             return std::move(*parsed);
     }
@@ -522,7 +605,7 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                                     const QList<const Column *> &cols) {
             SqliteDatabase::Prepared statement = sql.prepared(text);
             for (int i = 0; i < binds.size(); ++i)
-                statement->bind(i + 1, binds[i]);
+                statement->bindUnowned(i + 1, binds[i]); // binds outlive the statement's use
             return collect(*statement, cols);
         };
         switch (r.kind) {
@@ -531,13 +614,13 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
             QList<SqlValue> binds;
             QStringList names;
             for (const Column *c : cols)
-                names.append(quoted(c->name));
-            QString text = u"SELECT "_s + names.join(u", "_s) + u" FROM "_s + quoted(t.rule.name)
+                names.append(c->sqlName);
+            QString text = u"SELECT "_s + names.join(u", "_s) + u" FROM "_s + t.sqlName
                 + u" WHERE "_s + whereClause(t, r, uid, binds);
             if (!r.order.isEmpty()) {
                 QStringList terms;
                 for (const TableOrder &o : r.order) {
-                    terms.append(quoted(column(t, o.column).name) + (o.ascending ? u" ASC"_s : u" DESC"_s)
+                    terms.append(column(t, o.column).sqlName + (o.ascending ? u" ASC"_s : u" DESC"_s)
                                  + (o.nullsLast ? u" NULLS LAST"_s : u" NULLS FIRST"_s));
                 }
                 text += u" ORDER BY "_s + terms.join(u", "_s);
@@ -567,22 +650,22 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 QStringList marks;
                 QStringList sets;
                 for (int i = 0; i < prepared.columns.size(); ++i) {
-                    const QString name = quoted(prepared.columns[i]->name);
+                    const QString &name = prepared.columns[i]->sqlName;
                     cols.append(name);
                     marks.append(u"?"_s);
                     if (!prepared.defaulted[i])
                         sets.append(name + u" = excluded."_s + name);
                 }
-                QString text = u"INSERT INTO "_s + quoted(t.rule.name) + u" ("_s + cols.join(u", "_s)
+                QString text = u"INSERT INTO "_s + t.sqlName + u" ("_s + cols.join(u", "_s)
                     + u") VALUES ("_s + marks.join(u", "_s) + u')';
                 QList<SqlValue> binds = prepared.values;
                 if (!target.isEmpty()) {
                     QStringList targetNames;
                     for (const Column *c : target)
-                        targetNames.append(quoted(c->name));
+                        targetNames.append(c->sqlName);
                     // The WHERE keeps a clash with another user's row from becoming an update of it.
                     text += u" ON CONFLICT ("_s + targetNames.join(u", "_s) + u") DO UPDATE SET "_s
-                        + sets.join(u", "_s) + u" WHERE "_s + quoted(t.rule.name) + u'.'
+                        + sets.join(u", "_s) + u" WHERE "_s + t.sqlName + u'.'
                         + quoted(t.rule.ownerColumn) + u" = ?"_s;
                     binds.append(uid);
                 }
@@ -606,9 +689,9 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 break;
             QStringList sets;
             for (const Column *c : prepared.columns)
-                sets.append(quoted(c->name) + u" = ?"_s);
+                sets.append(c->sqlName + u" = ?"_s);
             QList<SqlValue> binds = prepared.values;
-            QString text = u"UPDATE "_s + quoted(t.rule.name) + u" SET "_s + sets.join(u", "_s)
+            QString text = u"UPDATE "_s + t.sqlName + u" SET "_s + sets.join(u", "_s)
                 + u" WHERE "_s + whereClause(t, r, uid, binds);
             if (!returning.isEmpty())
                 text += returningClause(returning);
@@ -617,7 +700,7 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
         }
         case Kind::Delete: {
             QList<SqlValue> binds;
-            QString text = u"DELETE FROM "_s + quoted(t.rule.name) + u" WHERE "_s
+            QString text = u"DELETE FROM "_s + t.sqlName + u" WHERE "_s
                 + whereClause(t, r, uid, binds);
             if (!returning.isEmpty())
                 text += returningClause(returning);
@@ -704,9 +787,30 @@ LocalBackend::LocalBackend(Options options, QObject *parent)
                            u"Cannot open the local database %1: %2"_s.arg(m_options.databasePath,
                                                                           failure.message));
     }
+    m_flushTimer = new QTimer(this);
+    m_flushTimer->setSingleShot(true);
+    m_flushTimer->setInterval(m_options.flushDelay);
+    connect(m_flushTimer, &QTimer::timeout, this, &LocalBackend::flushQuietly);
+    // Started by the first unsynced commit and not pushed back by later ones, so steady writing
+    // cannot postpone the flush indefinitely.
+    m_db->sql.onCommit([timer = m_flushTimer] {
+        if (!timer->isActive())
+            timer->start();
+    });
 }
 
-LocalBackend::~LocalBackend() = default;
+LocalBackend::~LocalBackend()
+{
+    m_db->sql.onCommit({});
+    m_flushTimer->stop();
+    flushQuietly();
+}
+
+void LocalBackend::flushQuietly()
+{
+    // A failed or partial flush is not reported: the next commit starts the timer again.
+    m_db->sql.checkpoint();
+}
 
 int LocalBackend::schemaVersion()
 {

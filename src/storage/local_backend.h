@@ -6,10 +6,12 @@
 
 #include <QDateTime>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 struct sqlite3;
+class QTimer;
 
 namespace lumedra {
 
@@ -30,6 +32,9 @@ public:
         std::function<QDateTime()> clock;            ///< "now"; null: the system clock
         int accessTokenSeconds = 3600;               ///< lifetime of an access token
         int passwordIterations = 600000;             ///< PBKDF2 rounds for new hashes
+        /// Commits return before they reach the disk; this long after the first write that is
+        /// not yet there, the file is synced (and once more when the backend goes).
+        std::chrono::milliseconds flushDelay{1000};
     };
 
     /// Opens (creating or migrating) the database. Throws BackendError when it cannot.
@@ -69,10 +74,12 @@ private:
     QCoro::Task<> ensureFreshSession();
     QCoro::Task<> keepSession();
     QCoro::Task<> forgetKeptSession();
+    void flushQuietly();
 
     Options m_options;
     std::unique_ptr<Db> m_db;
     std::optional<AuthSession> m_session;
+    QTimer *m_flushTimer = nullptr;
 };
 
 } // namespace lumedra

@@ -54,6 +54,18 @@ void SqliteStatement::bind(int index, const SqlValue &value)
         fail();
 }
 
+void SqliteStatement::bindUnowned(int index, const SqlValue &value)
+{
+    const auto *bytes = std::get_if<QByteArray>(&value);
+    if (!bytes) {
+        bind(index, value);
+        return;
+    }
+    // A year's staff is tens of kilobytes; SQLite reads it where it is instead of copying it.
+    if (sqlite3_bind_text(m_stmt, index, bytes->constData(), int(bytes->size()), SQLITE_STATIC) != SQLITE_OK)
+        fail();
+}
+
 bool SqliteStatement::step()
 {
     const int rc = sqlite3_step(m_stmt);
@@ -196,6 +208,27 @@ void SqliteDatabase::exec(const QString &sql)
 int SqliteDatabase::changes() const
 {
     return sqlite3_changes(m_db);
+}
+
+void SqliteDatabase::onCommit(std::function<void()> callback)
+{
+    m_onCommit = std::move(callback);
+    int (*hook)(void *) = nullptr;
+    if (m_onCommit) {
+        hook = [](void *self) {
+            static_cast<SqliteDatabase *>(self)->m_onCommit();
+            return 0; // the commit goes ahead
+        };
+    }
+    sqlite3_commit_hook(m_db, hook, this);
+}
+
+bool SqliteDatabase::checkpoint() noexcept
+{
+    int logFrames = 0;
+    int copiedFrames = 0;
+    const int rc = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copiedFrames);
+    return rc == SQLITE_OK && logFrames == copiedFrames;
 }
 
 SqliteDatabase::Transaction::Transaction(SqliteDatabase &db)

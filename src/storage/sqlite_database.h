@@ -5,6 +5,7 @@
 #include <QHashFunctions>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -36,6 +37,8 @@ public:
 
     /// Binds @p value to the 1-based parameter @p index.
     void bind(int index, const SqlValue &value);
+    /// Same, but UTF-8 text is not copied: it must stay alive and unchanged until reset().
+    void bindUnowned(int index, const SqlValue &value);
     /// Steps once: true while a row is available.
     bool step();
     int columnCount() const;
@@ -49,6 +52,8 @@ public:
     std::string_view columnText(int index) const;
     /// Back to the start with no values bound, ready to run again.
     void reset();
+    /// For reading many columns in a loop without a call per accessor.
+    sqlite3_stmt *handle() const { return m_stmt; }
 
 private:
     [[noreturn]] void fail() const;
@@ -70,6 +75,14 @@ public:
     void exec(const QString &sql);
     /// Rows changed by the last statement.
     int changes() const;
+    /// Called (on this connection's thread) whenever a write transaction commits; must not throw.
+    void onCommit(std::function<void()> callback);
+    /**
+     * Copies the WAL into the main file without waiting for other connections, syncing both as
+     * the synchronous setting asks. False when it failed or left frames behind (a reader of
+     * another connection still needed them).
+     */
+    bool checkpoint() noexcept;
 
     /**
      * The statement for @p sql, prepared once and kept for the next call with the same text;
@@ -118,6 +131,7 @@ private:
 
     sqlite3 *m_db = nullptr;
     std::unordered_map<QString, Kept> m_kept;
+    std::function<void()> m_onCommit;
 };
 
 } // namespace lumedra

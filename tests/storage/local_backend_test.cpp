@@ -13,9 +13,13 @@
 
 #include <QCoro/QCoroTask>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
 
 #include <gtest/gtest.h>
 
@@ -48,11 +52,13 @@ class LocalBackendTest : public ::testing::Test
 protected:
     QString path() const { return m_dir.filePath(u"data/lumedra.sqlite3"_s); }
 
-    std::unique_ptr<LocalBackend> open(std::shared_ptr<SessionStore> store = {})
+    std::unique_ptr<LocalBackend> open(std::shared_ptr<SessionStore> store = {},
+                                       std::chrono::milliseconds flushDelay = std::chrono::seconds(1))
     {
         LocalBackend::Options options;
         options.databasePath = path();
         options.sessionStore = std::move(store);
+        options.flushDelay = flushDelay;
         options.passwordIterations = 1000;
         options.clock = [this] { return m_now; };
         return std::make_unique<LocalBackend>(std::move(options));
@@ -285,6 +291,86 @@ TEST_F(LocalBackendTest, StaffSaveWithoutTheUniqueKeyReplacesTheRow)
         await(upsertStaffRow(*b, u"c1"_s, 2026, Json::array({Json{{"nome", nome}, {"precoBase", 400000.0}}})));
     EXPECT_EQ(scalar(path(), u"SELECT count(*) FROM pessoal_por_ano"_s), u"1"_s);
     EXPECT_EQ(scalar(path(), u"SELECT data FROM pessoal_por_ano"_s), uR"([{"nome":"Marta","precoBase":400000.0}])"_s);
+}
+
+// Commits do not wait for the disk. The main file without its WAL is what an OS crash or power
+// cut is sure to leave, so a write must reach it within the flush delay, and not at commit time.
+TEST_F(LocalBackendTest, WritesReachTheMainFileWithinTheFlushDelay)
+{
+    {
+        auto b = open();
+        signUp(*b);
+        await(b->signInWithPassword(u"ana@example.pt"_s, u"segredo-ana"_s));
+        await(b->from(u"clientes"_s).insert(Json{{"id", "c1"}, {"nome", "A"}}).execute());
+    }
+    const QString copy = m_dir.filePath(u"main-file-alone.sqlite3"_s);
+    const auto staffYearsInMainFile = [&](int ano) {
+        QFile::remove(copy);
+        if (!QFile::copy(path(), copy))
+            return u"no copy"_s;
+        return scalar(copy, u"SELECT count(*) FROM pessoal_por_ano WHERE ano = %1"_s.arg(ano));
+    };
+    struct Case {
+        const char *name;
+        std::chrono::milliseconds delay;
+        int ano;
+        bool flushedWhileOpen;
+    };
+    using namespace std::chrono_literals;
+    for (const Case &c : {Case{"short delay", 50ms, 2025, true}, Case{"long delay", 1h, 2026, false}}) {
+        SCOPED_TRACE(c.name);
+        auto b = open({}, c.delay);
+        await(b->signInWithPassword(u"ana@example.pt"_s, u"segredo-ana"_s));
+        await(upsertStaffRow(*b, u"c1"_s, c.ano, Json::array({Json{{"nome", "Rui"}}})));
+        EXPECT_EQ(staffYearsInMainFile(c.ano), u"0") << "the commit waited for the disk";
+        if (c.flushedWhileOpen) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return staffYearsInMainFile(c.ano) == u"1"; }, 10000));
+        } else {
+            QTest::qWait(300);
+            EXPECT_EQ(staffYearsInMainFile(c.ano), u"0");
+        }
+        b.reset();
+        EXPECT_EQ(staffYearsInMainFile(c.ano), u"1") << "closing flushes";
+    }
+}
+
+// Lists of whole numbers are read without the JSON reader; what comes back must be what the
+// reader gives (the same kinds of number), and a text it refuses stays a text.
+TEST_F(LocalBackendTest, JsonColumnsReadBackAsTheJsonReaderReadsThem)
+{
+    auto b = open();
+    signUp(*b);
+    await(b->signInWithPassword(u"ana@example.pt"_s, u"segredo-ana"_s));
+    await(b->from(u"clientes"_s).insert(Json{{"id", "c1"}, {"nome", "A"}}).execute());
+    const char *const stored[] = {
+        "[2025,2026]", "[]", "[0]", "[7]", "[999999999999999999]", "[18446744073709551615]",
+        "[99999999999999999999]", "[-1,2]", "[1.5]", "[1e3]", "[ 1]", "[1 ]", "[01]", "[1,]",
+        "[,1]", "[1]]", "[[1]]", "[1,\"2\"]", "[", "]", "[1,2", "2025", "{}", "-0", "[-0]",
+    };
+    for (const char *text : stored) {
+        SCOPED_TRACE(text);
+        {
+            SqliteDatabase db(path());
+            SqliteStatement set(db.handle(), u"UPDATE clientes SET anos = ?"_s);
+            set.bind(1, QByteArray(text));
+            set.step();
+        }
+        const Json read = await(b->from(u"clientes"_s).select(u"anos"_s).execute());
+        ASSERT_EQ(read.size(), 1u);
+        const std::optional<Json> parsed = parseJson(QByteArray(text));
+        const Json expected = parsed ? *parsed : Json(std::string(text));
+        EXPECT_EQ(read[0]["anos"], expected);
+        EXPECT_EQ(read[0]["anos"].dump(), expected.dump());
+        const auto kinds = [](const Json &v) {
+            std::string out(1, char('0' + int(v.type())));
+            if (v.is_array()) {
+                for (const Json &item : v)
+                    out += char('0' + int(item.type()));
+            }
+            return out;
+        };
+        EXPECT_EQ(kinds(read[0]["anos"]), kinds(expected));
+    }
 }
 
 TEST_F(LocalBackendTest, FactoryChoosesTheEmbeddedStoreForAnEmptyHostedUrl)
