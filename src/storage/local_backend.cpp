@@ -7,11 +7,11 @@
 #include "storage/password_hash.h"
 #include "storage/sqlite_database.h"
 
-#include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include <QCoro/QCoroSignal>
 #include <QCryptographicHash>
+#include <QRandomGenerator>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -36,9 +36,11 @@ namespace {
 
 QString randomToken()
 {
+    // The system's generator (the kernel's) rather than OpenSSL's: restoring a kept session
+    // then does not start OpenSSL's whole provider set on the way to the first frame.
     QByteArray bytes(32, Qt::Uninitialized);
-    if (RAND_bytes(reinterpret_cast<unsigned char *>(bytes.data()), int(bytes.size())) != 1)
-        throw BackendError(500, u"unexpected_failure"_s, u"No random bytes available"_s);
+    QRandomGenerator::system()->generate(reinterpret_cast<quint32 *>(bytes.data()),
+                                         reinterpret_cast<quint32 *>(bytes.data() + bytes.size()));
     return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
