@@ -144,8 +144,10 @@ AppShell::AppShell(AppContext &ctx, AppLang lang, RootActions root, QWidget *par
     m_autoBackupTimer->setInterval(ctx.autoBackupIntervalMs);
     connect(m_autoBackupTimer, &QTimer::timeout, this, [this] { _autoBackupCheck(); });
 
-    // The first frame comes first; the load, the timer and the first check follow it.
-    QTimer::singleShot(0, this, [this] { loadClientes(); });
+    // The client list is asked for at once: the embedded store answers before the first frame,
+    // which then shows the clients instead of an empty list painted twice; a hosted answer
+    // arrives after it. The per-year rows, the timer and the first check follow the frame.
+    loadClientes();
     m_autoBackupTimer->start();
     QTimer::singleShot(0, this, [this] { _autoBackupCheck(); });
 
@@ -305,6 +307,7 @@ QCoro::Task<> AppShell::loadClientes()
         co_return;
     m_clientes = std::move(loaded);
     m_staffBaseline.clear();
+    m_listed = true;
     Q_EMIT clientesChanged();
     // Let the list paint before the per-year rows are read: an embedded store answers
     // without returning to the event loop, and a large portfolio would hold the window.

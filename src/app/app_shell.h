@@ -71,6 +71,8 @@ public:
 
     bool isSigningOut() const { return m_signingOut; }
     bool isLoading() const { return m_loading; }
+    /// Whether a client list has been read since sign-in (its per-year rows may still be loading).
+    bool hasListedClientes() const { return m_listed; }
     bool autoBackupRunning() const { return m_autoBackupRunning; }
     void setAutoBackupRunning(bool running) { m_autoBackupRunning = running; }
 
@@ -118,10 +120,11 @@ private:
     QList<Cliente> m_clientes;
     int m_selected = 0;
     bool m_signingOut = false;
-    bool m_loading = true; // the first load starts right after the first frame
+    bool m_loading = true; // until the first load (started by the constructor) has ended
     bool m_autoBackupRunning = false;
     int m_autoBackupRuns = 0;
     int m_loadGeneration = 0;
+    bool m_listed = false;
     std::function<QCoro::Task<>(AppShell &)> m_autoBackupHook;
     QHash<QString, quint64> m_rowWritesAsked; // client id → writes asked for
     QHash<QString, quint64> m_rowWritesDone;  // client id → writes finished

@@ -170,7 +170,7 @@ void installBenchEnd(BenchEnd end, LumedraApp &root)
         quitter->arm();
         window->update();
     };
-    if (!shell->isLoading())
+    if (!shell->isLoading() || (end == BenchEnd::shellClients && shell->hasListedClientes()))
         loaded();
     else if (end == BenchEnd::shellClients)
         QObject::connect(shell, &AppShell::clientesChanged, quitter, loaded, Qt::SingleShotConnection);
