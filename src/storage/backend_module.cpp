@@ -15,12 +15,8 @@ namespace {
 const BackendModuleApi *g_api = nullptr; // UI thread only
 } // namespace
 
-const BackendModuleApi &loadBackendModule()
+const BackendModuleApi &loadBackendModuleFile(const QString &path)
 {
-    if (g_api)
-        return *g_api;
-    // Only the file installed beside the program: no search path, nothing from outside.
-    const QString path = QDir(QCoreApplication::applicationDirPath()).filePath(u"lumedra-backends.so"_s);
     QLibrary library(path);
     const auto fail = [&path](const QString &why) {
         return BackendError(0, u"module"_s, u"Cannot load the back-end module %1: %2"_s.arg(path, why));
@@ -33,7 +29,16 @@ const BackendModuleApi &loadBackendModule()
     if (!api || api->version != BackendModuleApi::kVersion)
         throw fail(u"it belongs to another build of the program"_s);
     // Never unloaded: objects it made live until the process ends.
-    g_api = api;
+    return *api;
+}
+
+const BackendModuleApi &loadBackendModule()
+{
+    if (!g_api) {
+        // Only the file installed beside the program: no search path, nothing from outside.
+        g_api = &loadBackendModuleFile(
+            QDir(QCoreApplication::applicationDirPath()).filePath(u"lumedra-backends.so"_s));
+    }
     return *g_api;
 }
 

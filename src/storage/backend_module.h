@@ -41,6 +41,9 @@ struct BackendModuleApi {
  */
 const BackendModuleApi &loadBackendModule();
 
+/// Loads the module file at @p path (loadBackendModule() without its search or its memory).
+const BackendModuleApi &loadBackendModuleFile(const QString &path);
+
 /// Whether loadBackendModule() has succeeded in this process.
 bool backendModuleLoaded();
 

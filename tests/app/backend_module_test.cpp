@@ -1,0 +1,60 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+// The program's path to its back ends: the module built beside it, loaded for real, with the
+// program's own DeferredBackend in front, as at a start.
+#include "storage/backend_module.h"
+#include "storage/deferred_backend.h"
+
+#include "support/await_task.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace lumedra;
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+TEST(BackendModule, ItsStoreSignsInThroughTheProgramsStandInAndItsErrorsAreTheProgramsType)
+{
+    const BackendModuleApi &api = loadBackendModuleFile(QStringLiteral(LUMEDRA_BACKEND_MODULE_FILE));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"store.sqlite3"_s);
+    DeferredBackend backend(true, [&api, path] { return api.createThrowawayStore(path); });
+    QSignalSpy events(&backend, &Backend::authStateChanged);
+
+    test::await(backend.signUp(u"ana@example.pt"_s, u"segredo-123"_s, Json::object(), QString()));
+    test::await(backend.signInWithPassword(u"ana@example.pt"_s, u"segredo-123"_s));
+    // The module has its own copy of the back-end classes; the program's connection to their
+    // signal must still be the one that fires.
+    ASSERT_FALSE(events.isEmpty());
+    EXPECT_EQ(events.last().at(0).value<Backend::AuthEvent>(), Backend::AuthEvent::SignedIn);
+
+    test::await(backend.from(u"clientes"_s)
+                    .insert(Json{{"id", "c1"}, {"nome", "Padaria Lda."}, {"anos", Json::array({2026})}})
+                    .execute());
+    const Json rows = test::await(backend.from(u"clientes"_s).select(u"id,nome"_s).execute());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]["nome"], "Padaria Lda.");
+
+    // A refusal thrown inside the module is caught here as the program's own error type.
+    try {
+        test::await(backend.signInWithPassword(u"ana@example.pt"_s, u"errada"_s));
+        FAIL() << "a wrong password was accepted";
+    } catch (const BackendError &error) {
+        EXPECT_EQ(error.httpStatus(), 400);
+    }
+}
+
+TEST(BackendModule, AMissingFileIsAClearError)
+{
+    try {
+        loadBackendModuleFile(u"/nonexistent/lumedra-backends.so"_s);
+        FAIL() << "a missing module loaded";
+    } catch (const BackendError &error) {
+        EXPECT_TRUE(error.message().contains(u"/nonexistent/lumedra-backends.so"_s)) << error.message().toStdString();
+    }
+}
+
+} // namespace
