@@ -212,7 +212,6 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
         rt.ctx.theme = &app.theme();
         return makeAuthGate(app, rt.ctx, parent);
     });
-    installBenchEnd(benchEnd, *rt.root);
     // The settings write and the feed (which needs the network library) wait for the first frame.
     const bool readFeed = !RemoteBuildInfoCache::feedUrl(rt.config.releaseFeedUrl).isEmpty();
     RemoteBuildInfoCache *feed = rt.remoteBuildInfo.get();
@@ -224,6 +223,9 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
         if (readFeed)
             startReleaseFeedRead(*feed);
     });
+    // Installed after the work above, so its filter runs first and the benchmark's mark is
+    // written before that work, not after it.
+    installBenchEnd(benchEnd, *rt.root);
     rt.root->window()->show();
 }
 
