@@ -111,13 +111,11 @@ AuthScreen::AuthScreen(AppContext &ctx, AppLang lang, std::function<void(AppLang
     body->addWidget(m_modeLine);
     body->addSpacing(6);
 
-    // Both forms stay alive so each keeps what was typed into it; only one is shown.
+    // Both forms stay alive so each keeps what was typed into it; only one is shown. The
+    // sign-up form is made the first time it is asked for, not at every start.
     m_login = new AuthLoginForm(ctx, lang, std::move(onSignedIn), std::move(holdGate), card);
-    m_signup = new AuthSignupForm(ctx, lang, card);
-    m_signup->hide();
-    connect(m_signup, &AuthSignupForm::signedUp, this, [this] { setSignInMode(true); });
+    m_formLayout = body;
     body->addWidget(m_login);
-    body->addWidget(m_signup);
 
     m_modeLink = new QPushButton(card);
     m_modeLink->setObjectName(u"authModeLink"_s);
@@ -145,13 +143,27 @@ AuthScreen::AuthScreen(AppContext &ctx, AppLang lang, std::function<void(AppLang
     themeChanged();
 }
 
+AuthSignupForm *AuthScreen::signupForm()
+{
+    if (!m_signup) {
+        m_signup = new AuthSignupForm(m_ctx, lang(), m_login->parentWidget());
+        m_signup->hide();
+        connect(m_signup, &AuthSignupForm::signedUp, this, [this] { setSignInMode(true); });
+        m_formLayout->insertWidget(m_formLayout->indexOf(m_login) + 1, m_signup);
+        setTabOrder(m_login, m_signup);
+    }
+    return m_signup;
+}
+
 void AuthScreen::setSignInMode(bool signIn)
 {
     m_signInMode = signIn;
+    AuthSignupForm *signup = signIn ? m_signup : signupForm();
     m_login->setVisible(signIn);
-    m_signup->setVisible(!signIn);
+    if (signup)
+        signup->setVisible(!signIn);
     retranslate();
-    (signIn ? static_cast<Page *>(m_login) : m_signup)->setFocus();
+    (signIn ? static_cast<Page *>(m_login) : signup)->setFocus();
 }
 
 void AuthScreen::retranslate()

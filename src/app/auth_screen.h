@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QBoxLayout;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -34,7 +35,8 @@ public:
     void setSignInMode(bool signIn);
 
     AuthLoginForm *loginForm() const { return m_login; }
-    AuthSignupForm *signupForm() const { return m_signup; }
+    /// The sign-up form, made on first use.
+    AuthSignupForm *signupForm();
 
     /// The logo drawn from the packaged image, or the bank-building icon when it is missing.
     static QPixmap logoPixmap(const QSize &size);
@@ -55,7 +57,8 @@ private:
     QLabel *m_title;
     QLabel *m_modeLine;
     AuthLoginForm *m_login;
-    AuthSignupForm *m_signup;
+    AuthSignupForm *m_signup = nullptr;
+    QBoxLayout *m_formLayout;
     QPushButton *m_modeLink;
     int m_logoHeight = 0;
 };

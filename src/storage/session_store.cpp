@@ -7,6 +7,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -23,6 +24,8 @@ bool SessionPlace::mayHoldSession() const
 {
     if (markerFile.isEmpty())
         return true;
+    if (!QFileInfo::exists(markerFile))
+        return false; // the common first start: no need to set up a settings reader
     const QSettings marker(markerFile, QSettings::IniFormat);
     return marker.value(u"kept/"_s + key, false).toBool();
 }
