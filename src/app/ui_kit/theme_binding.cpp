@@ -64,6 +64,10 @@ bool ThemeBinding::eventFilter(QObject *watched, QEvent *event)
 
 void repolish(QWidget *w)
 {
+    // A widget not polished yet reads its properties at its first polish; polishing it now
+    // would only do that work twice.
+    if (!w->testAttribute(Qt::WA_WState_Polished))
+        return;
     w->style()->unpolish(w);
     w->style()->polish(w);
     w->update();
