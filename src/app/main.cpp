@@ -22,8 +22,8 @@
 #include <QTimer>
 
 #include <chrono>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -64,31 +64,33 @@ std::optional<BuildInfoCache::Record> publishBuildInfo(BuildInfoCache &cache, bo
 }
 
 /// Runs work the first frame does not need once a widget has painted it, or at the latest when
-/// the event loop has ended (run() is idempotent).
+/// the event loop has ended; the work is told which (run() is idempotent).
 class AfterFirstFrame final : public QObject
 {
 public:
-    explicit AfterFirstFrame(std::function<void()> work)
+    using Work = std::function<void(bool loopRunning)>;
+
+    explicit AfterFirstFrame(Work work)
         : m_work(std::move(work))
     {
         qApp->installEventFilter(this);
     }
-    void run()
+    void run(bool loopRunning)
     {
         if (auto work = std::exchange(m_work, nullptr))
-            work();
+            work(loopRunning);
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType() && m_work) {
             qApp->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { run(); });
+            QTimer::singleShot(0, this, [this] { run(true); });
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    std::function<void()> m_work;
+    Work m_work;
 };
 
 /// Writes the moment of the first shown frame (steady clock, nanoseconds) to the file named by
@@ -215,12 +217,13 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
     // The settings write and the feed (which needs the network library) wait for the first frame.
     const bool readFeed = !RemoteBuildInfoCache::feedUrl(rt.config.releaseFeedUrl).isEmpty();
     RemoteBuildInfoCache *feed = rt.remoteBuildInfo.get();
-    rt.afterFirstFrame = std::make_unique<AfterFirstFrame>([buildRecord, readFeed, feed] {
+    rt.afterFirstFrame = std::make_unique<AfterFirstFrame>([buildRecord, readFeed, feed](bool loopRunning) {
         if (buildRecord) {
             QSettings settings;
             BuildInfoCache::writeRecord(settings, *buildRecord);
         }
-        if (readFeed)
+        // A read started after the loop has ended would never finish.
+        if (readFeed && loopRunning)
             startReleaseFeedRead(*feed);
     });
     // Installed after the work above, so its filter runs first and the benchmark's mark is
@@ -272,7 +275,7 @@ int main(int argc, char **argv)
     auto startup = runStartup(rt, hook.updated, benchEndFromEnvironment());
     const int rc = app.exec();
     if (rt.afterFirstFrame)
-        rt.afterFirstFrame->run();
+        rt.afterFirstFrame->run(false);
     // A session restored at start may still be on its way into the secure store.
     if (backendModuleLoaded() && !loadBackendModule().waitForBackgroundKeeps(5000))
         std::fprintf(stderr, "lumedra: the session could not be kept in time; sign in again next time\n");
