@@ -194,7 +194,15 @@ struct Runtime {
 QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
 {
     // Named: GCC destroys a temporary lambda's captures twice across a co_await.
-    BackendMaker make = [config = rt.config] { return loadBackendModule().createAppBackend(config); };
+    BackendMaker make = [config = rt.config] {
+        try {
+            return loadBackendModule().createAppBackend(config);
+        } catch (const std::exception &e) {
+            // The screens show their usual message; a broken install is told here.
+            std::fprintf(stderr, "lumedra: %s\n", e.what());
+            throw;
+        }
+    };
     rt.backend = co_await initialiseBackend(rt.config, std::move(make));
     const std::optional<BuildInfoCache::Record> buildRecord = publishBuildInfo(rt.buildInfo, updated);
     const auto getFeed = [](QUrl url, std::chrono::milliseconds timeout) {
