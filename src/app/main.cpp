@@ -13,6 +13,7 @@
 #include "files/desktop_services_qt.h"
 #include "storage/backend.h"
 #include "storage/backend_module.h"
+#include "storage/session_store.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -259,6 +260,11 @@ int main(int argc, char **argv)
         }
         return 0;
     }
+
+    // A kept session is restored before the first frame, which needs the back-end module: load
+    // it alongside the application object's set-up.
+    if (args.indexOf(u"--screenshot-tour"_s) < 0 && anySessionMarkedKept())
+        preloadBackendModule();
 
     QApplication app(argc, argv);
     initUpdateBridge();

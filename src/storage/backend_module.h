@@ -44,6 +44,14 @@ const BackendModuleApi &loadBackendModule();
 /// Loads the module file at @p path (loadBackendModule() without its search or its memory).
 const BackendModuleApi &loadBackendModuleFile(const QString &path);
 
+/**
+ * Starts loading the module beside the running program on another thread, for a start that
+ * will need it at once (a kept session to restore): its libraries then load while the
+ * application object is set up. loadBackendModule() waits for it. Does nothing where the
+ * running program's file cannot be found.
+ */
+void preloadBackendModule();
+
 /// Whether loadBackendModule() has succeeded in this process.
 bool backendModuleLoaded();
 

@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
@@ -49,15 +51,34 @@ QString sessionKeyForProject(const QString &projectUrl)
     return u"sb-%1-auth-token"_s.arg(ref.isEmpty() ? u"local"_s : ref);
 }
 
+namespace {
+
+QString sessionMarkerFile()
+{
+    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    return configDir.isEmpty() ? QString() : QDir(configDir).filePath(u"session-kept.ini"_s);
+}
+
+} // namespace
+
 SessionPlace sessionPlaceFor(const AppConfig &config)
 {
     SessionPlace place;
     place.service = u"Lumedra"_s;
     place.key = config.usesEmbeddedStore() ? u"lumedra-local-auth-token"_s : sessionKeyForProject(config.hostedUrl);
-    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    if (!configDir.isEmpty())
-        place.markerFile = QDir(configDir).filePath(u"session-kept.ini"_s);
+    place.markerFile = sessionMarkerFile();
     return place;
+}
+
+bool anySessionMarkedKept()
+{
+    const QString file = sessionMarkerFile();
+    if (file.isEmpty() || !QFileInfo::exists(file))
+        return false;
+    QSettings marker(file, QSettings::IniFormat);
+    marker.beginGroup(u"kept"_s);
+    const QStringList keys = marker.childKeys();
+    return std::any_of(keys.begin(), keys.end(), [&marker](const QString &key) { return marker.value(key).toBool(); });
 }
 
 SessionStore::~SessionStore() = default;

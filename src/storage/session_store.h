@@ -32,6 +32,10 @@ struct SessionPlace {
 /// The place of @p config's back end: one entry for the embedded store, one per hosted project.
 SessionPlace sessionPlaceFor(const AppConfig &config);
 
+/// Whether the flag file marks a session of any back end as kept; readable before the
+/// configuration is.
+bool anySessionMarkedKept();
+
 /// The secure-store entry of a hosted project, named after the project's reference.
 QString sessionKeyForProject(const QString &projectUrl);
 
