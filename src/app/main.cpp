@@ -64,26 +64,31 @@ std::optional<BuildInfoCache::Record> publishBuildInfo(BuildInfoCache &cache, bo
                                    QCoreApplication::applicationFilePath(), QDateTime::currentDateTime());
 }
 
-/// Runs work the first frame does not need once a widget has painted it, or at the latest when
-/// the event loop has ended; the work is told which (run() is idempotent).
-class AfterFirstFrame final : public QObject
+/// Runs work once a widget has painted, after that paint pass has reached the screen: at the
+/// first paint when made armed, else at the first one after arm(). run() does the work at once
+/// instead; the work is told whether the event loop still runs, and runs only once.
+class AfterPaint final : public QObject
 {
 public:
     using Work = std::function<void(bool loopRunning)>;
 
-    explicit AfterFirstFrame(Work work)
-        : m_work(std::move(work))
+    AfterPaint(bool armed, Work work, QObject *parent = nullptr)
+        : QObject(parent), m_armed(armed), m_work(std::move(work))
     {
         qApp->installEventFilter(this);
     }
+    void arm() { m_armed = true; }
     void run(bool loopRunning)
     {
-        if (auto work = std::exchange(m_work, nullptr))
+        if (auto work = std::exchange(m_work, nullptr)) {
+            qApp->removeEventFilter(this);
             work(loopRunning);
+        }
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && watched->isWidgetType() && m_work) {
+        // Opaque screens cover the root window, so the paint of any widget counts.
+        if (m_armed && event->type() == QEvent::Paint && watched->isWidgetType() && m_work) {
             qApp->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] { run(true); });
         }
@@ -91,6 +96,7 @@ public:
     }
 
 private:
+    bool m_armed;
     Work m_work;
 };
 
@@ -110,36 +116,6 @@ void writeFrameMark()
     }
 }
 
-// The start-up benchmark's end mark: quits right after the first painted frame, or, with a
-// kept session, after the first frame painted once the shell shows its clients ("shell") or
-// also holds every client's per-year data ("shell-data").
-class FirstFrameQuitter final : public QObject
-{
-public:
-    explicit FirstFrameQuitter(bool armed, QObject *parent)
-        : QObject(parent), m_armed(armed)
-    {
-    }
-    void arm() { m_armed = true; }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // Opaque screens cover the root window, so the first paint of any widget counts.
-        if (m_armed && event->type() == QEvent::Paint && !m_done && watched->isWidgetType()) {
-            m_done = true;
-            // After this paint pass has reached the screen: the moment the benchmark compares.
-            QTimer::singleShot(0, qApp, [] {
-                writeFrameMark();
-                QCoreApplication::quit();
-            });
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    bool m_armed;
-    bool m_done = false;
-};
-
 enum class BenchEnd { none, firstFrame, shellClients, shellData };
 
 BenchEnd benchEndFromEnvironment()
@@ -158,8 +134,13 @@ void installBenchEnd(BenchEnd end, LumedraApp &root)
 {
     if (end == BenchEnd::none)
         return;
-    auto *quitter = new FirstFrameQuitter(end == BenchEnd::firstFrame, &root);
-    qApp->installEventFilter(quitter);
+    // Quits right after the first painted frame, or, with a kept session, after the first frame
+    // painted once the shell shows its clients ("shell") or also holds every client's per-year
+    // data ("shell-data").
+    auto *quitter = new AfterPaint(end == BenchEnd::firstFrame, [](bool) {
+        writeFrameMark();
+        QCoreApplication::quit();
+    }, &root);
     if (end == BenchEnd::firstFrame)
         return;
     AppShell *shell = root.window()->findChild<AppShell *>();
@@ -189,7 +170,7 @@ struct Runtime {
     std::unique_ptr<DesktopServicesQt> desktop;
     AppContext ctx;
     std::unique_ptr<LumedraApp> root;
-    std::unique_ptr<AfterFirstFrame> afterFirstFrame;
+    std::unique_ptr<AfterPaint> afterFirstFrame;
 };
 
 QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
@@ -226,7 +207,7 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
     // The settings write and the feed (which needs the network library) wait for the first frame.
     const bool readFeed = !RemoteBuildInfoCache::feedUrl(rt.config.releaseFeedUrl).isEmpty();
     RemoteBuildInfoCache *feed = rt.remoteBuildInfo.get();
-    rt.afterFirstFrame = std::make_unique<AfterFirstFrame>([buildRecord, readFeed, feed](bool loopRunning) {
+    rt.afterFirstFrame = std::make_unique<AfterPaint>(true, [buildRecord, readFeed, feed](bool loopRunning) {
         if (buildRecord) {
             QSettings settings;
             BuildInfoCache::writeRecord(settings, *buildRecord);

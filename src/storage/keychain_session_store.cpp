@@ -57,11 +57,6 @@ KeychainSessionStore::KeychainSessionStore(SessionPlace place)
 {
 }
 
-QString KeychainSessionStore::keyForProject(const QString &projectUrl)
-{
-    return sessionKeyForProject(projectUrl);
-}
-
 QCoro::Task<> KeychainSessionStore::save(AuthSession session)
 {
     auto job = makeJob<QKeychain::WritePasswordJob>(m_place.service, m_place.key);

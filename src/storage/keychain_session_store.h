@@ -24,9 +24,6 @@ public:
     KeychainSessionStore(QString service, QString key, QString markerFile = {});
     explicit KeychainSessionStore(SessionPlace place);
 
-    /// The entry name for a hosted project: "sb-<first label of the host>-auth-token".
-    static QString keyForProject(const QString &projectUrl);
-
     QCoro::Task<> save(AuthSession session) override;
     QCoro::Task<std::optional<AuthSession>> load() override;
     QCoro::Task<> clear() override;

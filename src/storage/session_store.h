@@ -36,7 +36,7 @@ SessionPlace sessionPlaceFor(const AppConfig &config);
 /// configuration is.
 bool anySessionMarkedKept();
 
-/// The secure-store entry of a hosted project, named after the project's reference.
+/// The secure-store entry of a hosted project: "sb-<first label of the host>-auth-token".
 QString sessionKeyForProject(const QString &projectUrl);
 
 /**

@@ -83,7 +83,7 @@ TEST(KeychainSessionStore, HostedSessionSurvivesARestartThroughTheKeyring)
 {
     ASSERT_TRUE(keyringAvailable()) << "run through with-keyring.sh";
     DevServerInstance server({.autoConfirm = true});
-    const QString key = KeychainSessionStore::keyForProject(server.url());
+    const QString key = sessionKeyForProject(server.url());
     QString uid;
     {
         auto client = hostedClient(server, std::make_shared<KeychainSessionStore>(u"LumedraTest"_s, key));
