@@ -22,6 +22,7 @@
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFrame>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QTimer>
@@ -332,34 +333,45 @@ QCoro::Task<> AppShell::preloadPerYear()
     if (uid.isEmpty())
         co_return;
     for (const PerYearTable table : {PerYearTable::pessoal, PerYearTable::pressupostos, PerYearTable::carteira}) {
-        Json rows;
+        // Each row is read into its client as it arrives, so a large portfolio's rows never sit
+        // in memory all at once. Rows come without a return to the event loop in between, so
+        // the index made at the first one holds for the rest.
+        QHash<QString, qsizetype> byId;
+        bool indexed = false;
+        const QDateTime now = m_ctx.now();
+        const auto apply = [this, self, table, now, &byId, &indexed](Json &&row) {
+            if (!self || !row.is_object())
+                return;
+            if (!indexed) {
+                for (qsizetype i = 0; i < m_clientes.size(); ++i)
+                    byId.insert(m_clientes[i].id, i);
+                indexed = true;
+            }
+            const auto found = byId.constFind(jsonToText(jsonMember(row, "cliente_id")));
+            const int ano = jsonToInt(jsonMember(row, "ano"), 0);
+            if (found == byId.constEnd() || ano <= 0)
+                return;
+            Cliente &c = m_clientes[*found];
+            // A year a page already loaded or edited in the meantime keeps what it has.
+            const bool kept = table == PerYearTable::pessoal        ? c.pessoalPorAno.contains(ano)
+                              : table == PerYearTable::pressupostos ? c.pressupostosPorAnoMes.contains(ano)
+                                                                    : c.carteiraPorAno.contains(ano);
+            if (kept)
+                return;
+            if (const QString w = applyPerYearRow(c, table, row, now); !w.isEmpty())
+                std::fprintf(stderr, "preload: %s\n", qPrintable(w));
+        };
         try {
-            rows = co_await backend.from(perYearTableName(table))
-                       .select(u"cliente_id,ano,data"_s)
-                       .eq(u"owner_id"_s, toStd(uid))
-                       .execute();
+            co_await backend.from(perYearTableName(table))
+                .select(u"cliente_id,ano,data"_s)
+                .eq(u"owner_id"_s, toStd(uid))
+                .forEach(apply);
         } catch (const std::exception &e) {
             // The data pages still load their year when opened; nothing else depends on this.
             std::fprintf(stderr, "preload %s failed: %s\n", qPrintable(perYearTableName(table)), e.what());
-            continue;
         }
         if (!self)
             co_return;
-        // A year a page already loaded or edited in the meantime keeps what it has.
-        const auto keep = [this, table](const QString &id, int ano) {
-            for (const Cliente &c : std::as_const(m_clientes)) {
-                if (c.id != id)
-                    continue;
-                switch (table) {
-                case PerYearTable::pessoal: return c.pessoalPorAno.contains(ano);
-                case PerYearTable::pressupostos: return c.pressupostosPorAnoMes.contains(ano);
-                case PerYearTable::carteira: return c.carteiraPorAno.contains(ano);
-                }
-            }
-            return false;
-        };
-        for (const QString &w : applyPerYearRows(m_clientes, table, rows, m_ctx.now(), keep))
-            std::fprintf(stderr, "preload: %s\n", qPrintable(w));
     }
     rememberStaffBaseline();
 }

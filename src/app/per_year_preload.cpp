@@ -17,6 +17,24 @@ QString perYearTableName(PerYearTable table)
     return {};
 }
 
+QString applyPerYearRow(Cliente &cliente, PerYearTable table, const Json &row, const QDateTime &now)
+{
+    const int ano = jsonToInt(jsonMember(row, "ano"), 0);
+    if (ano <= 0 || !row.is_object())
+        return {};
+    const auto it = row.find("data");
+    const Json *data = it == row.end() ? nullptr : &*it;
+    QString error;
+    switch (table) {
+    case PerYearTable::pessoal: error = applyPessoalData(cliente, ano, data); break;
+    case PerYearTable::pressupostos: error = applyPressupostosData(cliente, ano, data, now); break;
+    case PerYearTable::carteira: error = applyCarteiraData(cliente, ano, data, now); break;
+    }
+    if (error.isEmpty())
+        return {};
+    return u"%1 (cliente=%2, ano=%3): %4"_s.arg(perYearTableName(table), cliente.id).arg(ano).arg(error);
+}
+
 QStringList applyPerYearRows(QList<Cliente> &clientes, PerYearTable table, const Json &rows, const QDateTime &now,
                              const std::function<bool(const QString &, int)> &keep)
 {
@@ -30,19 +48,11 @@ QStringList applyPerYearRows(QList<Cliente> &clientes, PerYearTable table, const
         const int ano = jsonToInt(jsonMember(row, "ano"), 0);
         if (ano <= 0 || (keep && keep(clienteId, ano)))
             continue;
-        const auto it = row.find("data");
-        const Json *data = it == row.end() ? nullptr : &*it;
         for (Cliente &c : clientes) {
             if (c.id != clienteId)
                 continue;
-            QString error;
-            switch (table) {
-            case PerYearTable::pessoal: error = applyPessoalData(c, ano, data); break;
-            case PerYearTable::pressupostos: error = applyPressupostosData(c, ano, data, now); break;
-            case PerYearTable::carteira: error = applyCarteiraData(c, ano, data, now); break;
-            }
-            if (!error.isEmpty())
-                warnings << u"%1 (cliente=%2, ano=%3): %4"_s.arg(perYearTableName(table), clienteId).arg(ano).arg(error);
+            if (QString error = applyPerYearRow(c, table, row, now); !error.isEmpty())
+                warnings << error;
         }
     }
     return warnings;

@@ -20,6 +20,13 @@ enum class PerYearTable { pessoal, pressupostos, carteira };
 QString perYearTableName(PerYearTable table);
 
 /**
+ * Applies one row of a per-year table to @p cliente (the row's client) by the data pages'
+ * reading rules; answers why the row could not be read, or nothing. A row without a valid year
+ * leaves memory alone.
+ */
+QString applyPerYearRow(Cliente &cliente, PerYearTable table, const Json &row, const QDateTime &now);
+
+/**
  * Applies the rows of one per-year table (each with `cliente_id`, `ano` and `data`) to the
  * matching clients' in-memory maps by the data pages' reading rules. Rows of unknown clients,
  * without a valid year, or for which @p keep answers true (a year already edited in this

@@ -58,4 +58,17 @@ QCoro::Task<Json> Backend::run(TableRequest request, bool maybeSingle)
     co_return rows.front();
 }
 
+QCoro::Task<> Backend::runEach(TableRequest request, std::function<void(Json &&row)> sink)
+{
+    if (request.kind != TableRequest::Kind::Select)
+        throw BackendError(400, u"PGRST100"_s, u"rows can be handed over only from a select"_s);
+    request.eachRow = sink;
+    Json rows = co_await run(std::move(request));
+    if (!rows.is_array())
+        co_return;
+    // Whatever the realisation answered whole is handed over too, each row freed as it goes.
+    for (Json &row : rows)
+        sink(std::move(row));
+}
+
 } // namespace lumedra

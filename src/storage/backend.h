@@ -85,6 +85,10 @@ public:
      */
     QCoro::Task<Json> run(TableRequest request, bool maybeSingle = false);
 
+    /// Runs a collected select, handing each row to @p sink: as the realisation reads them
+    /// where it can (TableRequest::eachRow), otherwise one by one from its answer.
+    QCoro::Task<> runEach(TableRequest request, std::function<void(Json &&row)> sink);
+
     // ---- functions -------------------------------------------------------------------------
 
     /// Calls the edge function @p name with the JSON @p body, waiting at most @p timeout.

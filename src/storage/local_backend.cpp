@@ -244,7 +244,9 @@ private:
     PreparedRow prepareRow(const Table &t, const Json &row, const QString &uid, const QDateTime &now,
                            bool insert) const;
     static QString returningClause(const QList<const Column *> &cols);
-    Json collect(SqliteStatement &statement, const QList<const Column *> &cols) const;
+    /// The rows @p statement answers, or, with @p eachRow, none: each goes there as it is read.
+    Json collect(SqliteStatement &statement, const QList<const Column *> &cols,
+                 const std::function<void(Json &&)> &eachRow = {}) const;
     /// A column of the current row as the hosted service answers it (JSON columns parsed).
     static Json columnValue(sqlite3_stmt *statement, int index, bool json);
     QList<const Json *> rowsOf(const Json &payload) const;
@@ -493,7 +495,8 @@ QString LocalBackend::Db::returningClause(const QList<const Column *> &cols)
     return u" RETURNING "_s + names.join(u", "_s);
 }
 
-Json LocalBackend::Db::collect(SqliteStatement &statement, const QList<const Column *> &cols) const
+Json LocalBackend::Db::collect(SqliteStatement &statement, const QList<const Column *> &cols,
+                               const std::function<void(Json &&)> &eachRow) const
 {
     // A column named twice keeps one member, as a JSON object can hold it only once. Without
     // such repeats the members are appended as they are, skipping the object's search for a
@@ -507,8 +510,10 @@ Json LocalBackend::Db::collect(SqliteStatement &statement, const QList<const Col
     std::deque<Json> gathered;
     sqlite3_stmt *const raw = statement.handle();
     const int count = int(cols.size());
+    Json handed;
     while (statement.step()) {
-        auto &fields = gathered.emplace_back(Json::value_t::object).get_ref<Json::object_t &>();
+        Json &row = eachRow ? (handed = Json(Json::value_t::object)) : gathered.emplace_back(Json::value_t::object);
+        auto &fields = row.get_ref<Json::object_t &>();
         fields.reserve(std::size_t(count));
         auto &members = static_cast<Json::object_t::Container &>(fields);
         for (int i = 0; i < count; ++i) {
@@ -518,6 +523,8 @@ Json LocalBackend::Db::collect(SqliteStatement &statement, const QList<const Col
             else
                 fields.emplace(c.key, Json()).first->second = columnValue(raw, i, c.kind == Kind::Json);
         }
+        if (eachRow)
+            eachRow(std::move(handed));
     }
     Json rows = Json::array();
     auto &list = rows.get_ref<Json::array_t &>();
@@ -604,11 +611,12 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                                                             : QList<const Column *>{};
         // Every kind ends the same way: prepare (cached), bind in order, read what comes back.
         const auto execute = [this](const QString &text, const QList<SqlValue> &binds,
-                                    const QList<const Column *> &cols) {
+                                    const QList<const Column *> &cols,
+                                    const std::function<void(Json &&)> &eachRow = {}) {
             SqliteDatabase::Prepared statement = sql.prepared(text);
             for (int i = 0; i < binds.size(); ++i)
                 statement->bindUnowned(i + 1, binds[i]); // binds outlive the statement's use
-            return collect(*statement, cols);
+            return collect(*statement, cols, eachRow);
         };
         switch (r.kind) {
         case Kind::Select: {
@@ -631,7 +639,7 @@ Json LocalBackend::Db::run(const TableRequest &r, const QString &uid, const QDat
                 text += u" LIMIT ?"_s;
                 binds.append(qint64(*r.limit));
             }
-            out = execute(text, binds, cols);
+            out = execute(text, binds, cols, r.eachRow);
             break;
         }
         case Kind::Insert:

@@ -101,4 +101,14 @@ QCoro::Task<Json> TableQuery::maybeSingle() &&
     return m_backend->run(std::move(m_request), true);
 }
 
+QCoro::Task<> TableQuery::forEach(std::function<void(Json &&row)> sink) const &
+{
+    return TableQuery(*this).forEach(std::move(sink));
+}
+
+QCoro::Task<> TableQuery::forEach(std::function<void(Json &&row)> sink) &&
+{
+    return m_backend->runEach(std::move(m_request), std::move(sink));
+}
+
 } // namespace lumedra

@@ -69,6 +69,10 @@ public:
     /// than one row throws BackendError (406, "PGRST116").
     QCoro::Task<Json> maybeSingle() const &;
     QCoro::Task<Json> maybeSingle() &&;
+    /// Runs a select and hands each row to @p sink as it comes, instead of answering them all
+    /// at once: for reads too large to hold whole. @p sink must not call the back end.
+    QCoro::Task<> forEach(std::function<void(Json &&row)> sink) const &;
+    QCoro::Task<> forEach(std::function<void(Json &&row)> sink) &&;
 
     const TableRequest &request() const { return m_request; }
 

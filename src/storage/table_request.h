@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -44,6 +45,10 @@ struct TableRequest {
     /// The payload when the caller keeps it for later (read instead of payload when set).
     std::shared_ptr<const Json> sharedPayload;
     QString onConflict;         ///< upsert: comma-separated conflict columns; empty: the primary key
+    /// Select: when set, a back end may hand the rows over here one at a time as it reads
+    /// them, and then answers an empty array, so a large answer never sits in memory whole.
+    /// Called on the caller's thread; it must not call the back end.
+    std::function<void(Json &&row)> eachRow;
 
     const Json &rows() const { return sharedPayload ? *sharedPayload : payload; }
 };

@@ -206,7 +206,19 @@ TEST_P(BackendContract, YearRowsUpsertOnTheTripleAndGoWithTheirClient)
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_EQ(rows[1]["data"], Json::array({1, 2}));
         EXPECT_EQ(rows[1]["ano"], 2026);
+        // Handed over one at a time, the same rows in the same order.
+        Json handed = Json::array();
+        await(a->from(name).select(u"ano, data"_s).eq(u"cliente_id"_s, "2001").order(u"ano"_s).forEach([&handed](Json &&row) {
+            handed.push_back(std::move(row));
+        }));
+        EXPECT_EQ(handed, rows);
     }
+    const BackendError notRead = failureOf(a->from(u"pessoal_por_ano"_s).remove().eq(u"ano"_s, 2026).forEach([](Json &&) {
+        ADD_FAILURE() << "a delete handed over a row";
+    }));
+    EXPECT_EQ(notRead.httpStatus(), 400);
+    EXPECT_EQ(await(a->from(u"pessoal_por_ano"_s).select().eq(u"cliente_id"_s, "2001").execute()).size(), 2u)
+        << "the refused delete removed rows";
     // No conflict target: the primary key decides.
     const Json eni = {{"faturacao_anual", 400000.0}};
     await(a->from(u"eni_lda_por_ano"_s).upsert(yearRow(uid, u"2001"_s, 2026, eni)).execute());
