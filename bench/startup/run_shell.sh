@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Start-up to the shell: a kept session (in the real secure store) and a portfolio of N
+# Start-up to the shell: a kept session (in the embedded store's file) and a portfolio of N
 # clients with two years of staff each in the embedded store; `lumedra` runs until the first
 # frame that shows them (or, with --end shell-data, until their per-year data is in memory
 # too), alternately with the toolkit's floor.
 #
 # Usage: bench/startup/run_shell.sh [--runs N] [--clients N] [--end shell|shell-data] [--check]
-# Runs under Xvfb unless QT_QPA_PLATFORM is set; needs dbus-run-session and gnome-keyring.
+# Runs under Xvfb unless QT_QPA_PLATFORM is set, with a session bus as on a desktop (needs
+# dbus-run-session).
 set -euo pipefail
 
 HERE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -32,7 +33,7 @@ fi
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/lumedra-bench-shell.XXXXXX")"
 trap 'rm -rf "$tmp"' EXIT
 mkdir -m 700 "$tmp/run" "$tmp/home"
-# The keyring, the store and the settings all live in this throwaway home.
+# The store and the settings live in this throwaway home.
 export HOME="$tmp/home" XDG_DATA_HOME="$tmp/home/data" XDG_CONFIG_HOME="$tmp/home/config" XDG_RUNTIME_DIR="$tmp/run"
 unset LUMEDRA_SUPABASE_URL LUMEDRA_SUPABASE_ANON_KEY
 
@@ -42,7 +43,6 @@ display=()
 export BUILD CLIENTS RUNS CHECK END
 dbus-run-session -- bash -c '
   set -euo pipefail
-  printf "%s" "lumedra-bench-keyring" | gnome-keyring-daemon --unlock --components=secrets >/dev/null
   "$BUILD/bench/bench_seed_shell" --clients "$CLIENTS" >/dev/null
   exec "$@" "$BUILD/bench/bench_startup" --runs "$RUNS" --home "$HOME" --end "$END" $CHECK \
     "$BUILD/src/app/lumedra" "$BUILD/bench/bench_minimal_widgets"

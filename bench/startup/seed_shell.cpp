@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // Prepares the start-up benchmark's second case: in the current HOME/XDG folders (the same
 // ones `lumedra` will use), an embedded store with one account, N clients with two years of
-// staff each, and that account's session kept in the secure store, exactly as a sign-in
-// leaves it. Needs a session bus with an unlocked keyring (see run_shell.sh).
+// staff each, and that account's session kept, exactly as a sign-in leaves it.
 //
 //   bench_seed_shell [--clients N]
 #include "common/app_config.h"

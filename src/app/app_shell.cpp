@@ -6,6 +6,7 @@
 #include "app/app_footer.h"
 #include "app/placeholder_page.h"
 #include "app/theme.h"
+#include "app/ui_kit/after_paint.h"
 #include "app/ui_kit/chip.h"
 #include "app/ui_kit/icons.h"
 #include "app/ui_kit/language_pill.h"
@@ -312,7 +313,7 @@ QCoro::Task<> AppShell::loadClientes()
     Q_EMIT clientesChanged();
     // Let the list paint before the per-year rows are read: an embedded store answers
     // without returning to the event loop, and a large portfolio would hold the window.
-    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    co_await afterNextPaint(this, std::chrono::milliseconds(250));
     if (!self || generation != m_loadGeneration)
         co_return;
     co_await preloadPerYear();

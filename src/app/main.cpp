@@ -178,7 +178,7 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
     // Named: GCC destroys a temporary lambda's captures twice across a co_await.
     BackendMaker make = [config = rt.config] {
         try {
-            return loadBackendModule().createAppBackend(config);
+            return loadBackendModule(backendModuleFor(config)).createAppBackend(config);
         } catch (const std::exception &e) {
             // The screens show their usual message; a broken install is told here.
             std::fprintf(stderr, "lumedra: %s\n", e.what());
@@ -188,7 +188,7 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
     rt.backend = co_await initialiseBackend(rt.config, std::move(make));
     const std::optional<BuildInfoCache::Record> buildRecord = publishBuildInfo(rt.buildInfo, updated);
     const auto getFeed = [](QUrl url, std::chrono::milliseconds timeout) {
-        return loadBackendModule().getFeed(std::move(url), timeout);
+        return loadBackendModule(BackendModuleKind::hosted).getFeed(std::move(url), timeout);
     };
     rt.remoteBuildInfo = std::make_unique<RemoteBuildInfoCache>(getFeed, rt.config.releaseFeedUrl);
 
@@ -242,10 +242,15 @@ int main(int argc, char **argv)
         return 0;
     }
 
-    // A kept session is restored before the first frame, which needs the back-end module: load
-    // it alongside the application object's set-up.
-    if (args.indexOf(u"--screenshot-tour"_s) < 0 && anySessionMarkedKept())
-        preloadBackendModule();
+    // A kept session is restored before the first frame, which needs its back end's module:
+    // load it alongside the application object's set-up.
+    if (args.indexOf(u"--screenshot-tour"_s) < 0) {
+        const KeptSessions kept = sessionsMarkedKept();
+        if (kept.embedded)
+            preloadBackendModule(BackendModuleKind::embedded);
+        if (kept.hosted)
+            preloadBackendModule(BackendModuleKind::hosted);
+    }
 
     QApplication app(argc, argv);
     initUpdateBridge();
@@ -257,7 +262,7 @@ int main(int argc, char **argv)
             return 2;
         }
         return runScreenshotTour(args.at(tourAt + 1), [](const QString &databasePath) {
-            return loadBackendModule().createThrowawayStore(databasePath);
+            return loadBackendModule(BackendModuleKind::embedded).createThrowawayStore(databasePath);
         });
     }
 
@@ -271,8 +276,8 @@ int main(int argc, char **argv)
     const int rc = app.exec();
     if (rt.afterFirstFrame)
         rt.afterFirstFrame->run(false);
-    // A session restored at start may still be on its way into the secure store.
-    if (backendModuleLoaded() && !loadBackendModule().waitForBackgroundKeeps(5000))
+    // A session restored at start may still be on its way into its store.
+    if (!waitForModulesBackgroundKeeps(5000))
         std::fprintf(stderr, "lumedra: the session could not be kept in time; sign in again next time\n");
     rt.root.reset();
     rt.desktop.reset();

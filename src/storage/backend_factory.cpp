@@ -1,22 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/backend_factory.h"
 
-#include "storage/keychain_session_store.h"
 #include "storage/local_backend.h"
 #include "storage/supabase_backend.h"
-
-#include <QDir>
-#include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
-
-QString defaultLocalDatabasePath()
-{
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return QDir(dir).filePath(u"lumedra.sqlite3"_s);
-}
 
 namespace {
 
@@ -44,11 +34,7 @@ std::unique_ptr<Backend> createBackend(const BackendSetup &setup)
 
 std::unique_ptr<Backend> createAppBackend(const AppConfig &config)
 {
-    BackendSetup setup;
-    setup.config = config;
-    // The session lives only in the system's secure store; without one it is simply not kept.
-    setup.sessionStore = std::make_shared<KeychainSessionStore>(sessionPlaceFor(config));
-    return createBackend(setup);
+    return config.usesEmbeddedStore() ? createLocalAppBackend(config) : createHostedAppBackend(config);
 }
 
 } // namespace lumedra

@@ -26,8 +26,17 @@ QString defaultLocalDatabasePath();
  */
 std::unique_ptr<Backend> createBackend(const BackendSetup &setup);
 
-/// The program's back end: createBackend() with the session kept in the secure store at
-/// sessionPlaceFor(@p config).
+/// The program's back end: createLocalAppBackend() or createHostedAppBackend(), as @p config
+/// selects.
 std::unique_ptr<Backend> createAppBackend(const AppConfig &config);
+
+/// The program's embedded store, its session kept in the database file under the flag of
+/// sessionPlaceFor(@p config). Built apart from the hosted client, so a module with this alone
+/// never loads the network or the secure store.
+std::unique_ptr<Backend> createLocalAppBackend(const AppConfig &config);
+
+/// The program's hosted client, its session kept in the system's secure store at
+/// sessionPlaceFor(@p config); without a working one the session is simply not kept.
+std::unique_ptr<Backend> createHostedAppBackend(const AppConfig &config);
 
 } // namespace lumedra

@@ -781,6 +781,97 @@ std::optional<StoredUser> findUser(SqliteDatabase &db, const QString &column, co
 
 } // namespace
 
+// ------------------------------------------------------------------------------------------
+// The session kept in the database file.
+
+class LocalBackend::FileSessionStore final : public SessionStore
+{
+public:
+    FileSessionStore(SqliteDatabase &sql, SessionPlace place)
+        : m_sql(&sql)
+        , m_place(std::move(place))
+    {
+    }
+
+    /// The database goes with its back end; a write still queued after that keeps nothing.
+    void detach() { m_sql = nullptr; }
+
+    QCoro::Task<> save(AuthSession session) override
+    {
+        write(dumpJson(session.toJson()));
+        if (!m_markedKept)
+            m_place.markKept(true);
+        m_markedKept = true;
+        co_return;
+    }
+
+    QCoro::Task<std::optional<AuthSession>> load() override
+    {
+        if (!m_place.mayHoldSession())
+            co_return std::nullopt;
+        m_markedKept = true;
+        std::optional<AuthSession> kept;
+        try {
+            SqliteStatement read(database().handle(), u"SELECT value FROM meta WHERE key = 'kept_session'"_s);
+            if (read.step()) {
+                const SqlValue value = read.column(0);
+                if (const auto *text = std::get_if<QString>(&value)) {
+                    if (const auto json = parseJson(text->toUtf8()))
+                        kept = AuthSession::fromJson(*json);
+                }
+            }
+        } catch (const SqliteFailure &failure) {
+            throw failed(failure);
+        }
+        co_return kept;
+    }
+
+    QCoro::Task<> clear() override
+    {
+        // The flag first: a session the user meant to drop must not come back at the next
+        // start even if the row could not be deleted.
+        m_place.markKept(false);
+        m_markedKept = false;
+        write(std::nullopt);
+        co_return;
+    }
+
+private:
+    SqliteDatabase &database() const
+    {
+        if (!m_sql)
+            throw BackendError(0, u"session_store"_s, u"The local database is closed."_s);
+        return *m_sql;
+    }
+
+    static BackendError failed(const SqliteFailure &failure)
+    {
+        return BackendError(500, u"session_store"_s, u"Cannot keep the session in the local database: "_s + failure.message);
+    }
+
+    void write(const std::optional<QByteArray> &value)
+    {
+        try {
+            if (value) {
+                SqliteStatement upsert(database().handle(),
+                                       u"INSERT INTO meta (key, value) VALUES ('kept_session', ?) "
+                                       "ON CONFLICT (key) DO UPDATE SET value = excluded.value"_s);
+                upsert.bind(1, QString::fromUtf8(*value));
+                upsert.step();
+            } else {
+                SqliteStatement drop(database().handle(), u"DELETE FROM meta WHERE key = 'kept_session'"_s);
+                drop.step();
+            }
+        } catch (const SqliteFailure &failure) {
+            throw failed(failure);
+        }
+    }
+
+    SqliteDatabase *m_sql;
+    SessionPlace m_place;
+    bool m_markedKept = false; ///< the flag file is known to say "kept"
+};
+
 LocalBackend::LocalBackend(Options options, QObject *parent)
     : Backend(parent)
     , m_options(std::move(options))
@@ -807,10 +898,16 @@ LocalBackend::LocalBackend(Options options, QObject *parent)
         if (!timer->isActive())
             timer->start();
     });
+    if (!m_options.sessionStore && m_options.keepSessionInFile) {
+        m_fileSessionStore = std::make_shared<FileSessionStore>(m_db->sql, *m_options.keepSessionInFile);
+        m_options.sessionStore = m_fileSessionStore;
+    }
 }
 
 LocalBackend::~LocalBackend()
 {
+    if (m_fileSessionStore)
+        m_fileSessionStore->detach();
     m_db->sql.onCommit({});
     m_flushTimer->stop();
     flushQuietly();

@@ -28,7 +28,12 @@ class LocalBackend final : public Backend
 public:
     struct Options {
         QString databasePath;                        ///< the SQLite file (created when missing)
-        std::shared_ptr<SessionStore> sessionStore;  ///< null: the session is not kept
+        std::shared_ptr<SessionStore> sessionStore;  ///< null: see keepSessionInFile
+        /// Without a sessionStore: keep the session in the database file itself, with this
+        /// place's flag file saying whether one is kept. The file's owner can read every row
+        /// in it anyway, so a token that opens only this file needs no other safe; keeping it
+        /// here spares every start the system's secure store. Unset: the session is not kept.
+        std::optional<SessionPlace> keepSessionInFile;
         std::function<QDateTime()> clock;            ///< "now"; null: the system clock
         int accessTokenSeconds = 3600;               ///< lifetime of an access token
         int passwordIterations = 600000;             ///< PBKDF2 rounds for new hashes
@@ -67,6 +72,7 @@ protected:
 
 private:
     class Db;
+    class FileSessionStore;
     QDateTime now() const;
     AuthSession startSession(const AuthUser &user, bool recovery = false);
     AuthSession rotateSession(const QString &refreshToken);
@@ -80,6 +86,7 @@ private:
     std::unique_ptr<Db> m_db;
     std::optional<AuthSession> m_session;
     QTimer *m_flushTimer = nullptr;
+    std::shared_ptr<FileSessionStore> m_fileSessionStore;
 };
 
 } // namespace lumedra

@@ -12,7 +12,6 @@
 #include <QStandardPaths>
 #include <QUrl>
 
-#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,6 +19,7 @@ namespace lumedra {
 
 namespace {
 int g_backgroundKeeps = 0; // UI thread only
+const QString kEmbeddedSessionKey = u"lumedra-local-auth-token"_s;
 }
 
 bool SessionPlace::mayHoldSession() const
@@ -65,20 +65,25 @@ SessionPlace sessionPlaceFor(const AppConfig &config)
 {
     SessionPlace place;
     place.service = u"Lumedra"_s;
-    place.key = config.usesEmbeddedStore() ? u"lumedra-local-auth-token"_s : sessionKeyForProject(config.hostedUrl);
+    place.key = config.usesEmbeddedStore() ? kEmbeddedSessionKey : sessionKeyForProject(config.hostedUrl);
     place.markerFile = sessionMarkerFile();
     return place;
 }
 
-bool anySessionMarkedKept()
+KeptSessions sessionsMarkedKept()
 {
+    KeptSessions kept;
     const QString file = sessionMarkerFile();
     if (file.isEmpty() || !QFileInfo::exists(file))
-        return false;
+        return kept;
     QSettings marker(file, QSettings::IniFormat);
     marker.beginGroup(u"kept"_s);
-    const QStringList keys = marker.childKeys();
-    return std::any_of(keys.begin(), keys.end(), [&marker](const QString &key) { return marker.value(key).toBool(); });
+    for (const QString &key : marker.childKeys()) {
+        if (!marker.value(key).toBool())
+            continue;
+        (key == kEmbeddedSessionKey ? kept.embedded : kept.hosted) = true;
+    }
+    return kept;
 }
 
 SessionStore::~SessionStore() = default;

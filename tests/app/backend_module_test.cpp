@@ -3,9 +3,11 @@
 // program's own DeferredBackend in front, as at a start.
 #include "storage/backend_module.h"
 #include "storage/deferred_backend.h"
+#include "storage/session_store.h"
 
 #include "support/await_task.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -18,7 +20,7 @@ namespace {
 
 TEST(BackendModule, ItsStoreSignsInThroughTheProgramsStandInAndItsErrorsAreTheProgramsType)
 {
-    const BackendModuleApi &api = loadBackendModuleFile(QStringLiteral(LUMEDRA_BACKEND_MODULE_FILE));
+    const BackendModuleApi &api = loadBackendModuleFile(QStringLiteral(LUMEDRA_LOCAL_MODULE_FILE), BackendModuleKind::embedded);
     QTemporaryDir dir;
     const QString path = dir.filePath(u"store.sqlite3"_s);
     DeferredBackend backend(true, [&api, path] { return api.createThrowawayStore(path); });
@@ -47,13 +49,53 @@ TEST(BackendModule, ItsStoreSignsInThroughTheProgramsStandInAndItsErrorsAreThePr
     }
 }
 
-TEST(BackendModule, AMissingFileIsAClearError)
+TEST(BackendModule, TheEmbeddedStoreKeepsItsSessionInItsOwnFileAcrossStarts)
+{
+    // No secure store is reachable here (no session bus): the session must still be kept, in
+    // the store's file, and be gone after a sign-out.
+    // Test mode puts the program's folders under the home folder: a fresh one here.
+    QTemporaryDir home;
+    const QByteArray realHome = qgetenv("HOME");
+    const auto restore = qScopeGuard([&realHome] { qputenv("HOME", realHome); });
+    qputenv("HOME", home.path().toUtf8());
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    const BackendModuleApi &api = loadBackendModuleFile(QStringLiteral(LUMEDRA_LOCAL_MODULE_FILE), BackendModuleKind::embedded);
+    const AppConfig embedded;
+    ASSERT_TRUE(embedded.usesEmbeddedStore());
+    {
+        auto first = api.createAppBackend(embedded);
+        test::await(first->signUp(u"ana@example.pt"_s, u"segredo-123"_s, Json::object(), QString()));
+        test::await(first->signInWithPassword(u"ana@example.pt"_s, u"segredo-123"_s));
+    }
+    EXPECT_TRUE(sessionsMarkedKept().embedded);
+    EXPECT_FALSE(sessionsMarkedKept().hosted);
+    QString uid;
+    {
+        auto second = api.createAppBackend(embedded);
+        ASSERT_TRUE(test::await(second->restoreSession()));
+        uid = second->currentUserId();
+        EXPECT_EQ(second->currentUserEmail(), u"ana@example.pt"_s);
+        test::await(second->signOut());
+    }
+    EXPECT_FALSE(uid.isEmpty());
+    EXPECT_FALSE(sessionsMarkedKept().embedded);
+    auto third = api.createAppBackend(embedded);
+    EXPECT_FALSE(test::await(third->restoreSession()));
+}
+
+TEST(BackendModule, AMissingOrWrongFileIsAClearError)
 {
     try {
-        loadBackendModuleFile(u"/nonexistent/lumedra-backends.so"_s);
+        loadBackendModuleFile(u"/nonexistent/lumedra-local.so"_s, BackendModuleKind::embedded);
         FAIL() << "a missing module loaded";
     } catch (const BackendError &error) {
-        EXPECT_TRUE(error.message().contains(u"/nonexistent/lumedra-backends.so"_s)) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains(u"/nonexistent/lumedra-local.so"_s)) << error.message().toStdString();
+    }
+    try {
+        loadBackendModuleFile(QStringLiteral(LUMEDRA_HOSTED_MODULE_FILE), BackendModuleKind::embedded);
+        FAIL() << "the hosted module was taken for the embedded store";
+    } catch (const BackendError &error) {
+        EXPECT_TRUE(error.message().contains(u"other back end"_s)) << error.message().toStdString();
     }
 }
 

@@ -23,7 +23,7 @@ TEST(HostedModule, SignsUpReadsAndWritesThroughTheModule)
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
 
     DevServerInstance server({.autoConfirm = true});
-    const BackendModuleApi &api = loadBackendModuleFile(QStringLiteral(LUMEDRA_BACKEND_MODULE_FILE));
+    const BackendModuleApi &api = loadBackendModuleFile(QStringLiteral(LUMEDRA_HOSTED_MODULE_FILE), BackendModuleKind::hosted);
     AppConfig appConfig;
     appConfig.hostedUrl = server.url();
     appConfig.hostedAnonKey = server.anonKey();

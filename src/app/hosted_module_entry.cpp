@@ -1,25 +1,17 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
-// The back-end module's only exported symbol. Built into lumedra-backends.so alone.
+// The hosted client module's only exported symbol. Built into lumedra-hosted.so alone.
 #include "storage/backend_factory.h"
 #include "storage/backend_module.h"
-#include "storage/local_backend.h"
 #include "storage/remote_feed_http.h"
 #include "storage/session_store.h"
 
 namespace {
 
-std::unique_ptr<lumedra::Backend> createThrowawayStore(const QString &databasePath)
-{
-    lumedra::LocalBackend::Options options;
-    options.databasePath = databasePath;
-    options.passwordIterations = 2000;
-    return std::make_unique<lumedra::LocalBackend>(std::move(options));
-}
-
 const lumedra::BackendModuleApi kApi{
     lumedra::BackendModuleApi::kVersion,
-    &lumedra::createAppBackend,
-    &createThrowawayStore,
+    lumedra::BackendModuleKind::hosted,
+    &lumedra::createHostedAppBackend,
+    nullptr,
     &lumedra::getFeedOverHttp,
     &lumedra::waitForBackgroundKeeps,
 };
