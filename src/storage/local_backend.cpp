@@ -217,6 +217,9 @@ public:
         // is never left corrupt).
         sql.exec(u"PRAGMA synchronous=NORMAL"_s);
         sql.exec(u"PRAGMA foreign_keys=ON"_s);
+        // The system keeps the file's pages cached anyway; a small cache of our own keeps the
+        // one full read of the per-year tables after sign-in from holding 2 MiB all session.
+        sql.exec(u"PRAGMA cache_size=-512"_s);
         migrate();
         loadSchema();
     }

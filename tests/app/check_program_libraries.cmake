@@ -25,6 +25,8 @@ refuse(${PROGRAM} "${program_dynamic}" "reach it through a back-end module"
 needed_libraries(${LOCAL_MODULE} local_dynamic)
 refuse(${LOCAL_MODULE} "${local_dynamic}" "only the hosted client may bring it"
   libQt6Network libQCoro6Network libqt6keychain libQt6DBus libsecret-1)
+# Loaded by the password hashing when it first runs: a restored session needs none.
+refuse(${LOCAL_MODULE} "${local_dynamic}" "load it when a password is first hashed" libcrypto libssl)
 if(NOT local_dynamic MATCHES "\\[libsqlite3\\.so")
   message(FATAL_ERROR "${LOCAL_MODULE} does not hold the embedded store")
 endif()
