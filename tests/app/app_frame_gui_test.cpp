@@ -410,6 +410,42 @@ TEST(Shell, StartLoadsClientsWithTheirPerYearDataAndRunsTheBackupCheck)
     EXPECT_EQ(hookRuns, 1);
 }
 
+TEST(Shell, ItsFirstFrameShowsTheClientsBeforeTheirPerYearRowsAreRead)
+{
+    // Reading every year of every client takes a while on a large portfolio; the user must see
+    // the shell first, not a window held blank by that read.
+    FrameFixture f;
+    storedAccountWithClient(f, {2025});
+    putStaffRow(f, u"1"_s, 2025, R"([{"nome":"Rita","precoBase":1000.0}])");
+
+    struct FirstShellPaint final : QObject {
+        std::optional<bool> listed;
+        std::optional<bool> staffLoaded;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::Paint || staffLoaded || !watched->isWidgetType())
+                return false;
+            auto *shell = qobject_cast<AppShell *>(watched);
+            for (QObject *o = watched; o && !shell; o = o->parent())
+                shell = qobject_cast<AppShell *>(o);
+            if (shell) {
+                listed = shell->hasListedClientes();
+                staffLoaded = !shell->clientes().isEmpty() && shell->clientes()[0].pessoalPorAno.contains(2025);
+            }
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    f.start();
+    ASSERT_TRUE(waitUntil([&] { return f.shell() && !f.shell()->isLoading(); }));
+    qApp->removeEventFilter(&watch);
+
+    ASSERT_TRUE(watch.staffLoaded.has_value()) << "the shell was never painted";
+    EXPECT_TRUE(*watch.listed) << "the first frame came before the client list";
+    EXPECT_FALSE(*watch.staffLoaded) << "the per-year rows were read before the first frame";
+    EXPECT_TRUE(f.shell()->clientes()[0].pessoalPorAno.contains(2025)) << "and they were never read";
+}
+
 TEST(Shell, SignOutWritesOnlyTheStaffYearsChangedSinceTheyLoaded)
 {
     FrameFixture f;
