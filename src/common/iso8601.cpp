@@ -3,6 +3,7 @@
 
 #include <QTimeZone>
 
+
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
@@ -161,6 +162,10 @@ std::optional<QDateTime> parseIsoDateTime(QStringView text)
     if (!in.atEnd() || offH > 23 || offM > 59)
         return std::nullopt;
     const int offset = offSign * (offH * 3600 + offM * 60);
+    // The UTC instant directly: a time zone object per read costs more than the reading. Past
+    // 14 hours the zone object is invalid and its answer is kept as it always was.
+    if (std::abs(offset) <= 14 * 3600)
+        return QDateTime(date, time, Qt::UTC).addSecs(-offset);
     return QDateTime(date, time, QTimeZone(offset)).toUTC();
 }
 

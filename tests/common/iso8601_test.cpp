@@ -121,7 +121,7 @@ std::optional<QDateTime> regexReader(QStringView text)
     };
     const bool same = expected.has_value() == actual.has_value()
         && (!expected
-            || (expected->date() == actual->date() && expected->time() == actual->time()
+            || (expected->isValid() == actual->isValid() && expected->date() == actual->date() && expected->time() == actual->time()
                 && expected->timeSpec() == actual->timeSpec()
                 && expected->offsetFromUtc() == actual->offsetFromUtc()));
     if (same)
@@ -166,6 +166,8 @@ TEST(Iso8601, AgreesWithTheRegexReaderOnChosenTexts)
         {u"2026-03-07T14:05+0100", true}, {u"2026-03-07T14:05+01:00", true},
         {u"2026-03-07T14:05-05:30", true}, {u"2026-03-07 +01:00", true}, {u"2026-03-07T14 -0130", true},
         {u"2026-03-07T14:05+23:59", true}, {u"2026-03-07T14:05-00:00", true},
+        {u"2026-03-07T14:05+14:00", true}, {u"2026-03-07T14:05+14:01", true},
+        {u"2026-03-07T14:05-14:00", true}, {u"2026-03-07T14:05-14:01", true},
         {u"2026-03-07T14:05+24:00", false}, {u"2026-03-07T14:05+01:60", false},
         {u"2026-03-07T14:05+01:0", false}, {u"2026-03-07T14:05+010", false},
         {u"2026-03-07T14:05+1", false}, {u"2026-03-07T14:05+01:000", false},
@@ -196,7 +198,7 @@ TEST(Iso8601, AgreesWithTheRegexReaderOnEveryCombinationAndMutation)
     const QStringList fractions = {u""_s, u".5"_s, u",25"_s, u".123"_s, u".123456789"_s, u"."_s};
     const QStringList gaps = {u""_s, u" "_s, u"\t "_s};
     const QStringList zones = {u""_s, u"Z"_s, u"z"_s, u"+01"_s, u"-0130"_s, u"+01:00"_s, u"+01:0"_s,
-                               u"+2359"_s, u"+24"_s, u"-00:60"_s, u"+1"_s, u"X"_s};
+                               u"+2359"_s, u"-1400"_s, u"+1401"_s, u"+24"_s, u"-00:60"_s, u"+1"_s, u"X"_s};
     QStringList texts;
     for (const QString &y : years)
         for (const QString &d : dates)
