@@ -3,7 +3,6 @@
 
 #include <QTimeZone>
 
-
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
