@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "clients/cliente.h"
 
+#include "entry/json_fields.h"
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
@@ -35,14 +37,16 @@ Json Cliente::toDb(const QString &ownerId) const
 
 Cliente Cliente::fromDb(const Json &row, int currentYear)
 {
+    enum Key : std::size_t { kId, kNome, kNif, kResponsavel, kEmail, kTelemovel, kTipo, kIdioma, kAnos, kLang, kKeys };
+    static constexpr JsonFields<kKeys>::Names kNames = {
+        "id", "nome", "nif", "responsavel", "email", "telemovel", "tipo_cliente", "idioma_preferido", "anos", "lang"};
+    const JsonFields<kKeys> m(row, kNames);
     Cliente c;
-    Json lang = jsonMember(row, "idioma_preferido");
-    if (lang.is_null())
-        lang = jsonMember(row, "lang");
+    const Json &lang = m[kIdioma].is_null() ? m[kLang] : m[kIdioma];
     const QString code = lang.is_null() ? u"pt"_s : jsonToText(lang).toLower();
     c.idiomaPreferido = code == u"en" ? AppLang::en : AppLang::pt;
 
-    const Json &anos = jsonMember(row, "anos");
+    const Json &anos = m[kAnos];
     if (anos.is_array()) {
         for (const Json &e : anos) {
             bool ok = false;
@@ -54,13 +58,13 @@ Cliente Cliente::fromDb(const Json &row, int currentYear)
     if (c.anos.isEmpty())
         c.anos.append(currentYear);
 
-    c.id = jsonToText(jsonMember(row, "id"));
-    c.nome = jsonToText(jsonMember(row, "nome"));
-    c.nif = jsonToText(jsonMember(row, "nif"));
-    c.responsavel = jsonToText(jsonMember(row, "responsavel"));
-    c.email = jsonToText(jsonMember(row, "email"));
-    c.telemovel = jsonToText(jsonMember(row, "telemovel"));
-    const Json &tipo = jsonMember(row, "tipo_cliente");
+    c.id = jsonToText(m[kId]);
+    c.nome = jsonToText(m[kNome]);
+    c.nif = jsonToText(m[kNif]);
+    c.responsavel = jsonToText(m[kResponsavel]);
+    c.email = jsonToText(m[kEmail]);
+    c.telemovel = jsonToText(m[kTelemovel]);
+    const Json &tipo = m[kTipo];
     c.tipoCliente = tipo.is_null() ? u"consultoria"_s : jsonToText(tipo);
     return c;
 }

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -81,6 +83,54 @@ const Json &jsonMember(const Json &object, const char *key)
 
 namespace {
 
+/// Objects up to this many members find a repeated key by the map's own linear search.
+constexpr std::size_t kSmallObject = 8;
+
+/**
+ * Where each key already in an object's member list sits, by hash: finds a repeated key in
+ * one probe instead of a walk through the members.
+ */
+class KeyIndex
+{
+public:
+    explicit KeyIndex(std::size_t members)
+    {
+        std::size_t capacity = 16;
+        while (capacity < 2 * members)
+            capacity *= 2;
+        m_mask = capacity - 1;
+        if (capacity <= m_inline.size()) {
+            m_slots = m_inline.data();
+            std::fill_n(m_slots, capacity, 0u);
+        } else {
+            m_heap.assign(capacity, 0u);
+            m_slots = m_heap.data();
+        }
+    }
+
+    /// The value of @p key in @p map, or nullptr; remembers the slot for add().
+    Json *find(Json::object_t &map, std::string_view key)
+    {
+        m_slot = std::hash<std::string_view>{}(key) & m_mask;
+        for (; m_slots[m_slot] != 0; m_slot = (m_slot + 1) & m_mask) {
+            auto &member = map.begin()[std::ptrdiff_t(m_slots[m_slot] - 1)];
+            if (member.first == key)
+                return &member.second;
+        }
+        return nullptr;
+    }
+
+    /// Records member @p at under the key of the last find() that found nothing.
+    void add(std::size_t at) { m_slots[m_slot] = std::uint32_t(at + 1); }
+
+private:
+    std::array<std::uint32_t, 256> m_inline;
+    std::vector<std::uint32_t> m_heap;
+    std::uint32_t *m_slots = nullptr;
+    std::size_t m_mask = 0;
+    std::size_t m_slot = 0;
+};
+
 Json fromSimd(simdjson::dom::element element)
 {
     using Type = simdjson::dom::element_type;
@@ -98,10 +148,24 @@ Json fromSimd(simdjson::dom::element element)
         const simdjson::dom::object fields = element.get_object().value_unsafe();
         Json out = Json::object();
         auto &map = out.get_ref<Json::object_t &>();
-        map.reserve(fields.size());
+        const std::size_t size = fields.size();
+        map.reserve(size);
+        if (size <= kSmallObject) {
+            for (const simdjson::dom::key_value_pair field : fields) {
+                // A repeated key keeps its first place and takes the last value, as nlohmann does.
+                map.emplace(std::string(field.key), Json()).first->second = fromSimd(field.value);
+            }
+            return out;
+        }
+        // The map's own emplace searches every earlier key: quadratic in a wide object.
+        KeyIndex index(size);
         for (const simdjson::dom::key_value_pair field : fields) {
-            // A repeated key keeps its first place and takes the last value, as nlohmann does.
-            map.emplace(std::string(field.key), Json()).first->second = fromSimd(field.value);
+            if (Json *repeated = index.find(map, field.key)) {
+                *repeated = fromSimd(field.value);
+                continue;
+            }
+            map.emplace_back(std::string(field.key), fromSimd(field.value));
+            index.add(map.size() - 1);
         }
         return out;
     }

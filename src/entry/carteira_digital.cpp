@@ -4,6 +4,7 @@
 #include "analysis/agregacao.h"
 #include "clients/cliente.h"
 #include "common/iso8601.h"
+#include "entry/json_fields.h"
 
 #include <QDate>
 #include <QRandomGenerator>
@@ -50,17 +51,20 @@ QDateTime janeiro(int year)
     return QDateTime(QDate(year, 1, 1), QTime(0, 0));
 }
 
-template <typename P>
-void readCommon(P &p, const Json &m, int walletYear, const QDateTime &now)
+// A position's keys: "id", the kind's own keys, the six common ones from @p at, "indicadores".
+enum CommonKey : std::size_t { kQuantidade, kPrecoCompra, kDataUltimoTrade, kDataVendaFutura, kPrecoVendaEstimado, kSentimento };
+
+template <typename P, typename Fields>
+void readCommon(P &p, const Fields &m, std::size_t at, int walletYear, const QDateTime &now)
 {
-    const Json &id = jsonMember(m, "id");
+    const Json &id = m[0];
     p.id = id.is_null() ? novoIdPosicaoLocal(now) : jsonToText(id);
-    p.quantidade = number(jsonMember(m, "quantidade"));
-    p.precoCompra = number(jsonMember(m, "precoCompra"));
-    p.dataUltimoTrade = optDate(jsonMember(m, "dataUltimoTrade")).value_or(janeiro(walletYear));
-    p.dataVendaFutura = optDate(jsonMember(m, "dataVendaFutura"));
-    p.precoVendaEstimado = optNumber(jsonMember(m, "precoVendaEstimado"));
-    p.sentimento = sentimentoFromJson(jsonMember(m, "sentimento"));
+    p.quantidade = number(m[at + kQuantidade]);
+    p.precoCompra = number(m[at + kPrecoCompra]);
+    p.dataUltimoTrade = optDate(m[at + kDataUltimoTrade]).value_or(janeiro(walletYear));
+    p.dataVendaFutura = optDate(m[at + kDataVendaFutura]);
+    p.precoVendaEstimado = optNumber(m[at + kPrecoVendaEstimado]);
+    p.sentimento = sentimentoFromJson(m[at + kSentimento]);
 }
 
 template <typename P>
@@ -139,23 +143,25 @@ Json AcaoIndicadores::toJson() const
 
 AcaoIndicadores AcaoIndicadores::fromJson(const Json &m)
 {
+    static constexpr JsonFields<14>::Names kNames = {"pe", "roe", "margemLiquida", "dividendYield", "eps", "marketCap", "volume24h", "rsi", "ma20", "ma50", "ma200", "bollUpper", "bollLower", "updatedAt"};
     AcaoIndicadores i;
     if (!m.is_object())
         return i;
-    i.pe = optNumber(jsonMember(m, "pe"));
-    i.roe = optNumber(jsonMember(m, "roe"));
-    i.margemLiquida = optNumber(jsonMember(m, "margemLiquida"));
-    i.dividendYield = optNumber(jsonMember(m, "dividendYield"));
-    i.eps = optNumber(jsonMember(m, "eps"));
-    i.marketCap = optNumber(jsonMember(m, "marketCap"));
-    i.volume24h = optNumber(jsonMember(m, "volume24h"));
-    i.rsi = optNumber(jsonMember(m, "rsi"));
-    i.ma20 = optNumber(jsonMember(m, "ma20"));
-    i.ma50 = optNumber(jsonMember(m, "ma50"));
-    i.ma200 = optNumber(jsonMember(m, "ma200"));
-    i.bollUpper = optNumber(jsonMember(m, "bollUpper"));
-    i.bollLower = optNumber(jsonMember(m, "bollLower"));
-    i.updatedAt = optDate(jsonMember(m, "updatedAt"));
+    const JsonFields<14> f(m, kNames);
+    i.pe = optNumber(f[0]);
+    i.roe = optNumber(f[1]);
+    i.margemLiquida = optNumber(f[2]);
+    i.dividendYield = optNumber(f[3]);
+    i.eps = optNumber(f[4]);
+    i.marketCap = optNumber(f[5]);
+    i.volume24h = optNumber(f[6]);
+    i.rsi = optNumber(f[7]);
+    i.ma20 = optNumber(f[8]);
+    i.ma50 = optNumber(f[9]);
+    i.ma200 = optNumber(f[10]);
+    i.bollUpper = optNumber(f[11]);
+    i.bollLower = optNumber(f[12]);
+    i.updatedAt = optDate(f[13]);
     return i;
 }
 
@@ -179,21 +185,23 @@ Json CryptoIndicadores::toJson() const
 
 CryptoIndicadores CryptoIndicadores::fromJson(const Json &m)
 {
+    static constexpr JsonFields<12>::Names kNames = {"marketCap", "volume24h", "tvl", "activeAddresses", "hashRate", "rsi", "ma20", "ma50", "ma200", "bollUpper", "bollLower", "updatedAt"};
     CryptoIndicadores i;
     if (!m.is_object())
         return i;
-    i.marketCap = optNumber(jsonMember(m, "marketCap"));
-    i.volume24h = optNumber(jsonMember(m, "volume24h"));
-    i.tvl = optNumber(jsonMember(m, "tvl"));
-    i.activeAddresses = optNumber(jsonMember(m, "activeAddresses"));
-    i.hashRate = optNumber(jsonMember(m, "hashRate"));
-    i.rsi = optNumber(jsonMember(m, "rsi"));
-    i.ma20 = optNumber(jsonMember(m, "ma20"));
-    i.ma50 = optNumber(jsonMember(m, "ma50"));
-    i.ma200 = optNumber(jsonMember(m, "ma200"));
-    i.bollUpper = optNumber(jsonMember(m, "bollUpper"));
-    i.bollLower = optNumber(jsonMember(m, "bollLower"));
-    i.updatedAt = optDate(jsonMember(m, "updatedAt"));
+    const JsonFields<12> f(m, kNames);
+    i.marketCap = optNumber(f[0]);
+    i.volume24h = optNumber(f[1]);
+    i.tvl = optNumber(f[2]);
+    i.activeAddresses = optNumber(f[3]);
+    i.hashRate = optNumber(f[4]);
+    i.rsi = optNumber(f[5]);
+    i.ma20 = optNumber(f[6]);
+    i.ma50 = optNumber(f[7]);
+    i.ma200 = optNumber(f[8]);
+    i.bollUpper = optNumber(f[9]);
+    i.bollLower = optNumber(f[10]);
+    i.updatedAt = optDate(f[11]);
     return i;
 }
 
@@ -209,13 +217,17 @@ Json AcaoPosicao::toJson() const
 
 AcaoPosicao AcaoPosicao::fromJson(const Json &m, int walletYear, const QDateTime &now)
 {
+    static constexpr JsonFields<10>::Names kNames = {
+        "id", "ticker", "bolsa", "quantidade", "precoCompra", "dataUltimoTrade", "dataVendaFutura",
+        "precoVendaEstimado", "sentimento", "indicadores"};
+    const JsonFields<10> f(m, kNames);
     AcaoPosicao p;
-    readCommon(p, m, walletYear, now);
-    p.ticker = jsonToText(jsonMember(m, "ticker"));
-    const Json &bolsa = jsonMember(m, "bolsa");
+    readCommon(p, f, 3, walletYear, now);
+    p.ticker = jsonToText(f[1]);
+    const Json &bolsa = f[2];
     if (!bolsa.is_null())
         p.bolsa = jsonToText(bolsa);
-    p.indicadores = AcaoIndicadores::fromJson(jsonMember(m, "indicadores"));
+    p.indicadores = AcaoIndicadores::fromJson(f[9]);
     return p;
 }
 
@@ -230,10 +242,14 @@ Json CryptoPosicao::toJson() const
 
 CryptoPosicao CryptoPosicao::fromJson(const Json &m, int walletYear, const QDateTime &now)
 {
+    static constexpr JsonFields<9>::Names kNames = {
+        "id", "simbolo", "quantidade", "precoCompra", "dataUltimoTrade", "dataVendaFutura",
+        "precoVendaEstimado", "sentimento", "indicadores"};
+    const JsonFields<9> f(m, kNames);
     CryptoPosicao p;
-    readCommon(p, m, walletYear, now);
-    p.simbolo = jsonToText(jsonMember(m, "simbolo"));
-    p.indicadores = CryptoIndicadores::fromJson(jsonMember(m, "indicadores"));
+    readCommon(p, f, 2, walletYear, now);
+    p.simbolo = jsonToText(f[1]);
+    p.indicadores = CryptoIndicadores::fromJson(f[8]);
     return p;
 }
 
@@ -255,23 +271,25 @@ Json CarteiraDigitalAno::toJson() const
 
 CarteiraDigitalAno CarteiraDigitalAno::fromJson(const Json &m, int year, const QDateTime &now)
 {
+    static constexpr JsonFields<4>::Names kNames = {"cripto", "acoes", "valorAtualEur", "valorAtualAt"};
+    const JsonFields<4> f(m, kNames);
     CarteiraDigitalAno w;
-    const Json &c = jsonMember(m, "cripto");
+    const Json &c = f[0];
     if (c.is_array()) {
         for (const Json &e : c) {
             if (e.is_object())
                 w.cripto.append(CryptoPosicao::fromJson(e, year, now));
         }
     }
-    const Json &a = jsonMember(m, "acoes");
+    const Json &a = f[1];
     if (a.is_array()) {
         for (const Json &e : a) {
             if (e.is_object())
                 w.acoes.append(AcaoPosicao::fromJson(e, year, now));
         }
     }
-    w.valorAtualEur = optNumber(jsonMember(m, "valorAtualEur"));
-    w.valorAtualAt = optDate(jsonMember(m, "valorAtualAt"));
+    w.valorAtualEur = optNumber(f[2]);
+    w.valorAtualAt = optDate(f[3]);
     return w;
 }
 

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "entry/funcionario.h"
 
+#include "entry/json_fields.h"
+
 #include <QDate>
 
 #include <algorithm>
 #include <limits>
 #include <string>
+#include <string_view>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,33 +32,61 @@ QString jsonTypeName(const Json &v)
     throw ReadFailure{u"%1: expected %2, got %3"_s.arg(key, QString::fromLatin1(expected), jsonTypeName(v))};
 }
 
-double readAmount(const Json &map, const char *key)
+// The eleven fixed components, in the stored order; readFixos reads them in this order too,
+// so the first wrong one is the one named.
+constexpr JsonFields<11>::Names kFixosNames = {
+    "precoBase", "subsidioRefeicaoMensal", "temVeiculoEmpresa", "custoVeiculoEmpresaMensal",
+    "combustivelMensal", "portagensMensal", "seguroAutomovelMensal", "seguroVidaMensal",
+    "formacaoMensal", "medicinaTrabalhoMensal", "outrosMensal"};
+
+enum FuncionarioKey : std::size_t {
+    kId, kNome, kFuncao, kEntradaAno, kEntradaMes, kFirstFixo,
+    kFixosPorMes = kFirstFixo + kFixosNames.size(), kComissoes, kPremios, kFaturacao, kHoras, kProjetos,
+    kFuncionarioKeys
+};
+constexpr JsonFields<kFuncionarioKeys>::Names kFuncionarioNames = {
+    "id", "nome", "funcao", "entradaAno", "entradaMes",
+    "precoBase", "subsidioRefeicaoMensal", "temVeiculoEmpresa", "custoVeiculoEmpresaMensal",
+    "combustivelMensal", "portagensMensal", "seguroAutomovelMensal", "seguroVidaMensal",
+    "formacaoMensal", "medicinaTrabalhoMensal", "outrosMensal",
+    "fixosPorMes", "comissoesPorMes", "premiosPorMes", "faturacaoAtribuidaPorMes",
+    "horasTrabalhadasPorMes", "projetosPorMes"};
+static_assert([] {
+    for (std::size_t i = 0; i < kFixosNames.size(); ++i) {
+        if (kFuncionarioNames[kFirstFixo + i] != kFixosNames[i])
+            return false;
+    }
+    return true;
+}());
+
+QString latin1(std::string_view key)
 {
-    const Json &v = jsonMember(map, key);
+    return QString::fromLatin1(key.data(), static_cast<qsizetype>(key.size()));
+}
+
+double readAmount(const Json &v, std::string_view key)
+{
     if (v.is_null())
         return 0;
     if (!v.is_number())
-        fail(QString::fromLatin1(key), "a number", v);
+        fail(latin1(key), "a number", v);
     return v.get<double>();
 }
 
-bool readBool(const Json &map, const char *key)
+bool readBool(const Json &v, std::string_view key)
 {
-    const Json &v = jsonMember(map, key);
     if (v.is_null())
         return false;
     if (!v.is_boolean())
-        fail(QString::fromLatin1(key), "a boolean", v);
+        fail(latin1(key), "a boolean", v);
     return v.get<bool>();
 }
 
-// Integer as it is; absent gives the default; anything else through its text form.
-int readIntTolerant(const Json &map, const char *key, int fallback)
+// Integer as it is; absent or null gives the default; anything else through its text form.
+int readIntTolerant(const Json &v, int fallback)
 {
-    const auto it = map.find(key);
-    if (it == map.end())
+    if (v.is_null())
         return fallback;
-    const Json &v = *it;
     if (v.is_number_integer()) {
         const auto x = v.get<long long>();
         if (x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max())
@@ -63,25 +94,46 @@ int readIntTolerant(const Json &map, const char *key, int fallback)
         return fallback;
     }
     bool ok = false;
-    const int parsed = (v.is_null() ? u"null"_s : jsonToText(v)).toInt(&ok);
+    const int parsed = jsonToText(v).toInt(&ok);
     return ok ? parsed : fallback;
+}
+
+/// @p member(i) is the stored value of kFixosNames[i].
+template <typename Member>
+FuncionarioFixosMensais readFixos(const Member &member)
+{
+    FuncionarioFixosMensais f;
+    const auto amount = [&](std::size_t i) { return readAmount(member(i), kFixosNames[i]); };
+    f.precoBase = amount(0);
+    f.subsidioRefeicaoMensal = amount(1);
+    f.temVeiculoEmpresa = readBool(member(2), kFixosNames[2]);
+    f.custoVeiculoEmpresaMensal = amount(3);
+    f.combustivelMensal = amount(4);
+    f.portagensMensal = amount(5);
+    f.seguroAutomovelMensal = amount(6);
+    f.seguroVidaMensal = amount(7);
+    f.formacaoMensal = amount(8);
+    f.medicinaTrabalhoMensal = amount(9);
+    f.outrosMensal = amount(10);
+    return f;
 }
 
 FuncionarioFixosMensais readFixos(const Json &m)
 {
-    FuncionarioFixosMensais f;
-    f.precoBase = readAmount(m, "precoBase");
-    f.subsidioRefeicaoMensal = readAmount(m, "subsidioRefeicaoMensal");
-    f.temVeiculoEmpresa = readBool(m, "temVeiculoEmpresa");
-    f.custoVeiculoEmpresaMensal = readAmount(m, "custoVeiculoEmpresaMensal");
-    f.combustivelMensal = readAmount(m, "combustivelMensal");
-    f.portagensMensal = readAmount(m, "portagensMensal");
-    f.seguroAutomovelMensal = readAmount(m, "seguroAutomovelMensal");
-    f.seguroVidaMensal = readAmount(m, "seguroVidaMensal");
-    f.formacaoMensal = readAmount(m, "formacaoMensal");
-    f.medicinaTrabalhoMensal = readAmount(m, "medicinaTrabalhoMensal");
-    f.outrosMensal = readAmount(m, "outrosMensal");
-    return f;
+    const JsonFields<kFixosNames.size()> fields(m, kFixosNames);
+    return readFixos([&](std::size_t i) -> const Json & { return fields[i]; });
+}
+
+/// A per-month key: the stored "2026-03" read directly, any other spelling as YearMonth reads it.
+YearMonth monthKey(const std::string &k)
+{
+    const auto digit = [&](std::size_t i) { return k[i] >= '0' && k[i] <= '9'; };
+    if (k.size() == 7 && k[4] == '-' && digit(0) && digit(1) && digit(2) && digit(3) && digit(5) && digit(6)) {
+        const int year = (k[0] - '0') * 1000 + (k[1] - '0') * 100 + (k[2] - '0') * 10 + (k[3] - '0');
+        const int month = (k[5] - '0') * 10 + (k[6] - '0');
+        return {year, std::clamp(month, 1, 12)};
+    }
+    return YearMonth::fromKey(toQ(k));
 }
 
 void writeFixos(Json &o, const FuncionarioFixosMensais &f)
@@ -99,19 +151,18 @@ void writeFixos(Json &o, const FuncionarioFixosMensais &f)
     o["outrosMensal"] = f.outrosMensal;
 }
 
-OrderedMap<YearMonth, double> readRealMap(const Json &map, const char *key)
+OrderedMap<YearMonth, double> readRealMap(const Json &obj, std::string_view key)
 {
     OrderedMap<YearMonth, double> out;
-    const Json &obj = jsonMember(map, key);
     if (!obj.is_object())
         return out;
-    for (const auto &[k, v] : obj.items()) {
+    for (const auto &[k, v] : obj.get_ref<const Json::object_t &>()) {
         double x = 0;
         if (v.is_number())
             x = v.get<double>();
         else if (!v.is_null())
-            fail(u"%1[%2]"_s.arg(QString::fromLatin1(key), toQ(k)), "a number", v);
-        out.insert(YearMonth::fromKey(toQ(k)), x);
+            fail(u"%1[%2]"_s.arg(latin1(key), toQ(k)), "a number", v);
+        out.insert(monthKey(k), x);
     }
     return out;
 }
@@ -352,35 +403,36 @@ Json Funcionario::toJson() const
 std::optional<Funcionario> Funcionario::fromJson(const Json &map, QString *error)
 {
     try {
+        const JsonFields<kFuncionarioKeys> m(map, kFuncionarioNames);
         Funcionario f;
-        f.id = jsonToText(jsonMember(map, "id"));
-        f.nome = jsonToText(jsonMember(map, "nome"));
-        f.funcao = jsonToText(jsonMember(map, "funcao"));
-        f.entradaAno = map.is_object() ? readIntTolerant(map, "entradaAno", 2026) : 2026;
-        f.entradaMes = map.is_object() ? readIntTolerant(map, "entradaMes", 1) : 1;
-        f.setFixosBase(readFixos(map));
+        f.id = jsonToText(m[kId]);
+        f.nome = jsonToText(m[kNome]);
+        f.funcao = jsonToText(m[kFuncao]);
+        f.entradaAno = readIntTolerant(m[kEntradaAno], 2026);
+        f.entradaMes = readIntTolerant(m[kEntradaMes], 1);
+        f.setFixosBase(readFixos([&](std::size_t i) -> const Json & { return m[kFirstFixo + i]; }));
 
-        const Json &fixos = jsonMember(map, "fixosPorMes");
+        const Json &fixos = m[kFixosPorMes];
         if (fixos.is_object()) {
-            for (const auto &[k, v] : fixos.items()) {
+            for (const auto &[k, v] : fixos.get_ref<const Json::object_t &>()) {
                 if (!v.is_object())
                     continue;
                 try {
-                    f.fixosPorMes.insert(YearMonth::fromKey(toQ(k)), readFixos(v));
+                    f.fixosPorMes.insert(monthKey(k), readFixos(v));
                 } catch (ReadFailure &e) {
                     e.message.prepend(u"fixosPorMes[%1]."_s.arg(toQ(k)));
                     throw;
                 }
             }
         }
-        f.comissoesPorMes = readRealMap(map, "comissoesPorMes");
-        f.premiosPorMes = readRealMap(map, "premiosPorMes");
-        f.faturacaoAtribuidaPorMes = readRealMap(map, "faturacaoAtribuidaPorMes");
-        f.horasTrabalhadasPorMes = readRealMap(map, "horasTrabalhadasPorMes");
+        f.comissoesPorMes = readRealMap(m[kComissoes], kFuncionarioNames[kComissoes]);
+        f.premiosPorMes = readRealMap(m[kPremios], kFuncionarioNames[kPremios]);
+        f.faturacaoAtribuidaPorMes = readRealMap(m[kFaturacao], kFuncionarioNames[kFaturacao]);
+        f.horasTrabalhadasPorMes = readRealMap(m[kHoras], kFuncionarioNames[kHoras]);
 
-        const Json &proj = jsonMember(map, "projetosPorMes");
+        const Json &proj = m[kProjetos];
         if (proj.is_object()) {
-            for (const auto &[k, v] : proj.items()) {
+            for (const auto &[k, v] : proj.get_ref<const Json::object_t &>()) {
                 int n = 0;
                 if (v.is_number_integer()) {
                     n = static_cast<int>(v.get<long long>());
@@ -390,7 +442,7 @@ std::optional<Funcionario> Funcionario::fromJson(const Json &map, QString *error
                     if (!ok)
                         n = 0;
                 }
-                f.projetosPorMes.insert(YearMonth::fromKey(toQ(k)), n);
+                f.projetosPorMes.insert(monthKey(k), n);
             }
         }
         return f;

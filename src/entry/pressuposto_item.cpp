@@ -2,6 +2,7 @@
 #include "entry/pressuposto_item.h"
 
 #include "common/iso8601.h"
+#include "entry/json_fields.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,16 +179,17 @@ Json itemToJson(const PressupostoItem &item, int mes)
 
 PressupostoItem itemFromJson(const Json &map, const QDateTime &now)
 {
+    enum Key : std::size_t { kId, kTipo, kDescricao, kValor, kCriadoEm, kKeys };
+    static constexpr JsonFields<kKeys>::Names kNames = {"id", "tipo", "descricao", "valor", "criadoEm"};
+    const JsonFields<kKeys> m(map, kNames);
     PressupostoItem item;
-    item.tipo = tipoFromName(jsonToText(jsonMember(map, "tipo"))).value_or(PressupostoTipo::fse);
-
-    const Json &criado = jsonMember(map, "criadoEm");
+    item.tipo = tipoFromName(jsonToText(m[kTipo])).value_or(PressupostoTipo::fse);
+    const Json &criado = m[kCriadoEm];
     std::optional<QDateTime> when;
     if (!criado.is_null())
         when = parseIsoDateTime(jsonToText(criado));
     item.criadoEm = when.value_or(now);
-
-    const Json &valor = jsonMember(map, "valor");
+    const Json &valor = m[kValor];
     if (valor.is_number()) {
         item.valor = valor.get<double>();
     } else if (!valor.is_null()) {
@@ -195,11 +197,10 @@ PressupostoItem itemFromJson(const Json &map, const QDateTime &now)
         const double d = jsonToText(valor).trimmed().replace(u',', u'.').toDouble(&ok);
         item.valor = ok ? d : 0.0;
     }
-
-    item.id = jsonToText(jsonMember(map, "id"));
+    item.id = jsonToText(m[kId]);
     if (item.id.isEmpty())
         item.id = QString::number(now.toMSecsSinceEpoch() * 1000);
-    item.descricao = jsonToText(jsonMember(map, "descricao"));
+    item.descricao = jsonToText(m[kDescricao]);
     return item;
 }
 

@@ -87,7 +87,7 @@ bool sameTree(const Json &a, const Json &b)
 TEST(JsonRead, ParsesExactlyAsTheJsonLibrary)
 {
     const std::string bom = "\xEF\xBB\xBF";
-    const std::vector<std::string> texts = {
+    std::vector<std::string> texts = {
         R"({"zeta":400000.0,"alpha":1,"m":-7,"big":18446744073709551615,"bigger":18446744073709551616})",
         R"([0, -0, -0.0, 0.0, 1e2, 1E-400, -1e-400, 9223372036854775807, 9223372036854775808, -9223372036854775808])",
         R"([-9223372036854775809, 0.1, 123456789.123456789, 5e-324, 1.7976931348623157e308])",
@@ -100,6 +100,21 @@ TEST(JsonRead, ParsesExactlyAsTheJsonLibrary)
         "[\"a\x01b\"]", "[\"a\tb\"]", "[\"\xc3\x28\"]", "[\"\xed\xa0\x80\"]", "nul", "[true false]",
         std::string(2000, '[') + std::string(2000, ']'),
     };
+    // Wide objects, whose repeated keys are found another way than in small ones: repeats at
+    // the start, the end and in a row, with nested wide objects, past the inline index size.
+    const auto wide = [](int members, const std::vector<int> &repeatOf, const std::string &nested) {
+        std::string text = "{";
+        for (int i = 0; i < members; ++i)
+            text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+        for (int r : repeatOf)
+            text += "\"k" + std::to_string(r) + "\":" + (nested.empty() ? "\"again\"" : nested) + ",";
+        return text + "\"\":0,\"\":1}";
+    };
+    for (const int members : {8, 9, 40, 127, 128, 129, 300}) {
+        texts.push_back(wide(members, {}, {}));
+        texts.push_back(wide(members, {0, members - 1, members / 2, members / 2}, {}));
+        texts.push_back(wide(members, {1, 1}, wide(members, {members - 1}, {})));
+    }
     for (const std::string &text : texts) {
         SCOPED_TRACE(text.substr(0, 80));
         std::optional<Json> reference;

@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "entry/funcionario.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using namespace lumedra;
 using namespace Qt::Literals::StringLiterals;
@@ -333,4 +338,138 @@ TEST(Funcionario, YearAndTermFormsAgreeWithTheMonthlyFormulaToTheLastBit)
     EXPECT_EQ(f.custoTotalAnualAte({2026, 7}), ate);
     EXPECT_EQ(f.custoTotalAnualAte({2026, 0}), 0.0);
     EXPECT_EQ(f.faturacaoAte({2026, 12}), 4200.5);
+}
+
+namespace {
+
+// A stored employee with every key set, each differently, so a key read from the wrong member shows.
+Json everyKeySet()
+{
+    Funcionario f = base1000();
+    f.entradaAno = 2021;
+    f.entradaMes = 9;
+    FuncionarioFixosMensais x;
+    x.precoBase = 1001;
+    x.subsidioRefeicaoMensal = 2;
+    x.temVeiculoEmpresa = true;
+    x.custoVeiculoEmpresaMensal = 3;
+    x.combustivelMensal = 4;
+    x.portagensMensal = 5;
+    x.seguroAutomovelMensal = 6;
+    x.seguroVidaMensal = 7;
+    x.formacaoMensal = 8;
+    x.medicinaTrabalhoMensal = 9;
+    x.outrosMensal = 10;
+    f.setFixosBase(x);
+    x.precoBase = 2002;
+    f.fixosPorMes.insert({2026, 2}, x);
+    f.comissoesPorMes.insert({2026, 1}, 11);
+    f.premiosPorMes.insert({2026, 2}, 12);
+    f.faturacaoAtribuidaPorMes.insert({2026, 3}, 13);
+    f.horasTrabalhadasPorMes.insert({2026, 4}, 14);
+    f.projetosPorMes.insert({2026, 5}, 15);
+    return f.toJson();
+}
+
+} // namespace
+
+TEST(FuncionarioJson, ReadsTheSameWhateverTheKeyOrder)
+{
+    const Json stored = everyKeySet();
+    const auto expected = Funcionario::fromJson(stored);
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(expected->toJson(), stored);
+
+    const auto &members = stored.get_ref<const Json::object_t &>();
+    // Reversed, rotated by a few places, and with foreign keys around every member.
+    std::vector<Json> variants;
+    for (const int kind : {0, 1, 2}) {
+        Json o = Json::object();
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            const std::size_t k = kind == 0 ? members.size() - 1 - i : kind == 1 ? (i + 7) % members.size() : i;
+            if (kind == 2)
+                o["x" + std::to_string(i)] = 1;
+            const auto &member = *(members.begin() + std::ptrdiff_t(k));
+            o[member.first] = member.second;
+        }
+        variants.push_back(std::move(o));
+    }
+    for (const Json &v : variants) {
+        const auto read = Funcionario::fromJson(v);
+        ASSERT_TRUE(read) << v.dump();
+        EXPECT_EQ(*read, *expected) << v.dump();
+    }
+}
+
+TEST(FuncionarioJson, RepeatedKeysAndTheFirstFailureInReadingOrder)
+{
+    struct Case
+    {
+        const char *json;
+        double precoBase;         // when the read succeeds
+        const char *errorStarts;  // when it fails
+    };
+    const Case cases[] = {
+        // A repeated key keeps the last value, at the place of the first.
+        {R"({"precoBase": 1, "nome": "a", "precoBase": 2})", 2, nullptr},
+        {R"({"precoBase": "x", "precoBase": 3})", 3, nullptr},
+        {R"({"precoBase": 3, "precoBase": "x"})", 0, "precoBase: expected a number, got string"},
+        // Several wrong types: the one read first is named, whatever the members' order.
+        {R"({"outrosMensal": "x", "precoBase": "y"})", 0, "precoBase: expected a number, got string"},
+        {R"({"comissoesPorMes": {"2026-01": "x"}, "outrosMensal": true})", 0,
+         "outrosMensal: expected a number, got boolean"},
+        {R"({"horasTrabalhadasPorMes": {"2026-01": []}, "fixosPorMes": {"2026-02": {"formacaoMensal": {}}}})", 0,
+         "fixosPorMes[2026-02].formacaoMensal: expected a number, got object"},
+        {R"({"premiosPorMes": {"2026-01": "x"}, "comissoesPorMes": {"2026-02": false}})", 0,
+         "comissoesPorMes[2026-02]: expected a number, got boolean"},
+        {R"({"faturacaoAtribuidaPorMes": {"2026-01": 1, "2026-02": "b"}})", 0,
+         "faturacaoAtribuidaPorMes[2026-02]: expected a number, got string"},
+        {R"({"temVeiculoEmpresa": "true"})", 0, "temVeiculoEmpresa: expected a boolean, got string"},
+        // Keys differing only in case or by a trailing blank are other keys.
+        {R"({"PrecoBase": "x", "precoBase ": "y", "precobase": 5})", 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto parsed = parseJson(QByteArray(c.json));
+        ASSERT_TRUE(parsed);
+        QString error;
+        const auto f = Funcionario::fromJson(*parsed, &error);
+        if (c.errorStarts) {
+            EXPECT_FALSE(f);
+            EXPECT_EQ(error, QString::fromLatin1(c.errorStarts));
+        } else {
+            ASSERT_TRUE(f) << error.toStdString();
+            EXPECT_DOUBLE_EQ(f->precoBase, c.precoBase);
+        }
+    }
+}
+
+TEST(FuncionarioJson, NotAnObjectAndOddMonthKeys)
+{
+    for (const Json &notObject : {Json(), Json::array({1}), Json("x"), Json(3)}) {
+        const auto f = Funcionario::fromJson(notObject);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->toJson(), Funcionario().toJson());
+        const auto fixos = FuncionarioFixosMensais::fromJson(notObject);
+        ASSERT_TRUE(fixos);
+        EXPECT_EQ(*fixos, FuncionarioFixosMensais());
+    }
+    // Month keys in other spellings land where YearMonth::fromKey puts them; later ones win.
+    const auto f = Funcionario::fromJson(Json::parse(R"({
+        "horasTrabalhadasPorMes": {"2026-3": 1, "2026-03": 2, " 2026-04": 3, "2026-04 ": 4, "+2026-05": 5,
+                                   "２026-06": 6, "2026-13": 7, "12026-07": 8, "026-08": 9, "2026-x": 10},
+        "projetosPorMes": {"2026-01": "4", "2026-02": 3.0, "2026-03": true, "2026-04": 99999999999},
+        "entradaAno": 2.0, "entradaMes": " 7 "
+    })"));
+    ASSERT_TRUE(f);
+    QStringList horas;
+    for (const auto &[ym, h] : f->horasTrabalhadasPorMes)
+        horas << u"%1=%2"_s.arg(ym.text()).arg(h);
+    EXPECT_EQ(horas.join(u' '), u"2026-03=2 2026-04=4 2026-05=5 1970-06=6 2026-12=7 12026-07=8 26-08=9 2026-01=10"_s);
+    QStringList projetos;
+    for (const auto &[ym, n] : f->projetosPorMes)
+        projetos << u"%1=%2"_s.arg(ym.text()).arg(n);
+    EXPECT_EQ(projetos.join(u' '), u"2026-01=4 2026-02=0 2026-03=0 2026-04=1215752191"_s);
+    EXPECT_EQ(f->entradaAno, 2026);
+    EXPECT_EQ(f->entradaMes, 7);
 }

@@ -2,6 +2,8 @@
 #include "entry/per_year_data.h"
 #include "entry/pressuposto_item.h"
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 using namespace lumedra;
@@ -156,4 +158,98 @@ TEST(PessoalLoad, ReadsObjectsAndFailsTheYearOnAWrongType)
     ASSERT_EQ(c.pessoalPorAno.value(2026)->size(), 2);
     EXPECT_EQ(c.pessoalPorAno.value(2026)->at(1).id, u"b"_s);
     EXPECT_EQ(pessoalToData(*c.pessoalPorAno.value(2026)).size(), 2u);
+}
+
+namespace {
+
+// Every object's members in the opposite order, at every depth.
+Json membersReversed(const Json &v)
+{
+    if (v.is_object()) {
+        Json o = Json::object();
+        const auto &members = v.get_ref<const Json::object_t &>();
+        for (auto it = members.rbegin(); it != members.rend(); ++it)
+            o[it->first] = membersReversed(it->second);
+        return o;
+    }
+    if (v.is_array()) {
+        Json a = Json::array();
+        for (const Json &e : v)
+            a.push_back(membersReversed(e));
+        return a;
+    }
+    return v;
+}
+
+} // namespace
+
+// Every stored key set to its own value: a key read from the wrong member shows in the
+// rewritten object, in the stored order and in the reversed one.
+TEST(SignInRows, EveryKeyReadsBackInAnyMemberOrder)
+{
+    CarteiraDigitalAno w;
+    AcaoPosicao a;
+    a.id = u"a1"_s;
+    a.ticker = u"AAPL"_s;
+    a.bolsa = u"NASDAQ"_s;
+    a.quantidade = 1;
+    a.precoCompra = 2;
+    a.dataUltimoTrade = kNow.addDays(-3);
+    a.dataVendaFutura = kNow.addDays(4);
+    a.precoVendaEstimado = 5;
+    a.sentimento = SentimentoMercado::bearish;
+    AcaoIndicadores &ai = a.indicadores;
+    double x = 10;
+    for (std::optional<double> *f : {&ai.pe, &ai.roe, &ai.margemLiquida, &ai.dividendYield, &ai.eps, &ai.marketCap,
+                                     &ai.volume24h, &ai.rsi, &ai.ma20, &ai.ma50, &ai.ma200, &ai.bollUpper, &ai.bollLower})
+        *f = ++x;
+    ai.updatedAt = kNow.addDays(-5);
+    w.acoes.append(a);
+    CryptoPosicao c;
+    c.id = u"c1"_s;
+    c.simbolo = u"ETH"_s;
+    c.quantidade = 6;
+    c.precoCompra = 7;
+    c.dataUltimoTrade = kNow.addDays(-8);
+    c.dataVendaFutura = kNow.addDays(9);
+    c.precoVendaEstimado = 10;
+    c.sentimento = SentimentoMercado::bullish;
+    CryptoIndicadores &ci = c.indicadores;
+    for (std::optional<double> *f : {&ci.marketCap, &ci.volume24h, &ci.tvl, &ci.activeAddresses, &ci.hashRate, &ci.rsi,
+                                     &ci.ma20, &ci.ma50, &ci.ma200, &ci.bollUpper, &ci.bollLower})
+        *f = ++x;
+    ci.updatedAt = kNow.addDays(-6);
+    w.cripto.append(c);
+    w.valorAtualEur = ++x;
+    w.valorAtualAt = kNow.addDays(-7);
+
+    const PressupostoItem item{u"p1"_s, PressupostoTipo::ativo, u"Máquina"_s, 1234.5, kNow.addDays(-2)};
+
+    Cliente cl;
+    cl.id = u"17"_s;
+    cl.nome = u"Nome"_s;
+    cl.nif = u"500100200"_s;
+    cl.responsavel = u"Resp"_s;
+    cl.email = u"e@x.pt"_s;
+    cl.telemovel = u"912000000"_s;
+    cl.tipoCliente = u"software"_s;
+    cl.idiomaPreferido = AppLang::en;
+    cl.anos = {2024, 2026};
+
+    const Json storedWallet = w.toJson();
+    const Json storedItem = itemToJson(item, 4);
+    const Json storedRow = cl.toDb(u"owner"_s);
+    for (const bool reverse : {false, true}) {
+        SCOPED_TRACE(reverse ? "reversed" : "stored order");
+        const auto order = [&](const Json &v) { return reverse ? membersReversed(v) : v; };
+        EXPECT_EQ(CarteiraDigitalAno::fromJson(order(storedWallet), 2026, kNow).toJson(), storedWallet);
+        EXPECT_EQ(itemToJson(itemFromJson(order(storedItem), kNow), 4), storedItem);
+        EXPECT_EQ(Cliente::fromDb(order(storedRow), 2000).toDb(u"owner"_s), storedRow);
+    }
+    // The older language key counts only when the newer one is absent or null.
+    for (const char *row : {R"({"lang": "en"})", R"({"lang": "en", "idioma_preferido": null})",
+                            R"({"idioma_preferido": null, "lang": "EN"})"})
+        EXPECT_EQ(Cliente::fromDb(Json::parse(row), 2026).idiomaPreferido, AppLang::en) << row;
+    EXPECT_EQ(Cliente::fromDb(Json::parse(R"({"lang": "en", "idioma_preferido": "pt"})"), 2026).idiomaPreferido,
+              AppLang::pt);
 }
