@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "common/iso8601.h"
 
-#include <QTimeZone>
 
 #include <algorithm>
 
@@ -161,11 +160,9 @@ std::optional<QDateTime> parseIsoDateTime(QStringView text)
     if (!in.atEnd() || offH > 23 || offM > 59)
         return std::nullopt;
     const int offset = offSign * (offH * 3600 + offM * 60);
-    // The UTC instant directly: a time zone object per read costs more than the reading. Past
-    // 14 hours the zone object is invalid and its answer is kept as it always was.
-    if (std::abs(offset) <= 14 * 3600)
-        return QDateTime(date, time, Qt::UTC).addSecs(-offset);
-    return QDateTime(date, time, QTimeZone(offset)).toUTC();
+    // The UTC instant by arithmetic: a time zone object per read costs more than the reading,
+    // and one past 14 hours is invalid (it once made such a time read as if it were UTC).
+    return QDateTime(date, time, Qt::UTC).addSecs(-offset);
 }
 
 } // namespace lumedra

@@ -3,7 +3,6 @@
 
 #include <QRegularExpression>
 #include <QStringList>
-#include <QTimeZone>
 
 #include <gtest/gtest.h>
 
@@ -40,6 +39,8 @@ TEST(Iso8601, ReadsTheFormsFoundInStoredRows)
         {u"2026-03-07T14:05:09+00:00", QDateTime(d, QTime(14, 5, 9), Qt::UTC)},
         {u"2026-03-07T14:05:09.123456+01:00", QDateTime(d, QTime(13, 5, 9, 123), Qt::UTC)},
         {u"2026-03-07T14:05:09-0230", QDateTime(d, QTime(16, 35, 9), Qt::UTC)},
+        {u"2026-03-07T14:05+23:59", QDateTime(QDate(2026, 3, 6), QTime(14, 6), Qt::UTC)},
+        {u"2026-03-07T14:05-15:30", QDateTime(d, QTime(5, 35), Qt::UTC).addDays(1)},
         {u"  2026-03-07T14:05:09Z  ", QDateTime(d, QTime(14, 5, 9), Qt::UTC)},
     };
     for (const auto &c : cases) {
@@ -107,7 +108,9 @@ std::optional<QDateTime> regexReader(QStringView text)
     if (offH > 23 || offM > 59)
         return std::nullopt;
     const int offset = sign * (offH * 3600 + offM * 60);
-    return QDateTime(date, time, QTimeZone(offset)).toUTC();
+    // By arithmetic, not a time zone object: one past 14 hours is invalid, which once made such
+    // a time read as if it were UTC.
+    return QDateTime(date, time, Qt::UTC).addSecs(-offset);
 }
 
 // Same answer, same fields and same time spec (== alone would equate local and UTC forms).
