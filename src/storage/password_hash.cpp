@@ -36,6 +36,10 @@ struct Crypto {
 
 const Crypto &crypto()
 {
+#if !defined(Q_OS_UNIX)
+    // Elsewhere the library's file name carries the platform; link it as usual.
+    static const Crypto loaded{&PKCS5_PBKDF2_HMAC, &EVP_sha256, &CRYPTO_memcmp};
+#else
     static const Crypto loaded = [] {
         // The same major version the program was built against, from the system's own folders.
         QLibrary library(u"crypto"_s, QString::number(OPENSSL_VERSION_MAJOR));
@@ -47,6 +51,7 @@ const Crypto &crypto()
         }
         return c;
     }();
+#endif
     if (!loaded.pbkdf2 || !loaded.sha256 || !loaded.memcmp)
         throw std::runtime_error("the OpenSSL crypto library could not be loaded");
     return loaded;
