@@ -98,11 +98,6 @@ const BackendModuleApi &loadBackendModule(BackendModuleKind kind)
     return *m.api;
 }
 
-bool backendModuleLoaded(BackendModuleKind kind)
-{
-    return moduleOf(kind).api != nullptr;
-}
-
 bool waitForModulesBackgroundKeeps(int timeoutMs)
 {
     const QDeadlineTimer deadline(timeoutMs);

@@ -65,9 +65,6 @@ const BackendModuleApi &loadBackendModuleFile(const QString &path, BackendModule
  */
 void preloadBackendModule(BackendModuleKind kind);
 
-/// Whether loadBackendModule(@p kind) has succeeded in this process.
-bool backendModuleLoaded(BackendModuleKind kind);
-
 /// waitForBackgroundKeeps() of every loaded module, sharing @p timeoutMs.
 bool waitForModulesBackgroundKeeps(int timeoutMs);
 
