@@ -8,17 +8,18 @@
 #include "app/ui_kit/card.h"
 #include "app/ui_kit/page_frame.h"
 #include "app/ui_kit/icons.h"
+#include "app/ui_kit/line_icon.h"
 #include "app/ui_kit/top_bar.h"
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -34,8 +35,14 @@ constexpr int kTileHeight = 120;
 constexpr int kGap = 12;
 constexpr int kTooltipDelayMs = 250;
 
+} // namespace
+
+// Not in the header: only the tests that hold the drawings against a reference renderer reach these.
+QString hubTileIconSource(int number);
+QPixmap hubTileIcon(int number, const QColor &color, qreal dpr);
+
 // Line drawings for the tiles, on the same 24-unit grid as the kit's icons.
-QString tileIconBody(int number)
+QString hubTileIconSource(int number)
 {
     switch (number) {
     case 1: return uR"(<circle cx="9" cy="8" r="3.2"/><path d="M3 20c0-3.3 2.7-6 6-6s6 2.7 6 6"/><circle cx="17" cy="9" r="2.4"/><path d="M15.5 14.2c2.9.3 5.5 2.6 5.5 5.8"/>)"_s;
@@ -53,21 +60,26 @@ QString tileIconBody(int number)
     return {};
 }
 
-QPixmap tileIcon(int number, const QColor &color, qreal dpr)
+QPixmap hubTileIcon(int number, const QColor &color, qreal dpr)
 {
-    const QString svg = uR"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" fill="none" stroke="%1" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round">%2</svg>)"_s
-                            .arg(color.name(QColor::HexRgb), tileIconBody(number));
-    QSvgRenderer renderer(svg.toUtf8());
+    // Read once per tile: the page rebuilds its icons on every theme or screen change.
+    static QHash<int, LineIcon> cache;
+    auto slot = cache.find(number);
+    if (slot == cache.end()) {
+        QString error;
+        std::optional<LineIcon> icon = readLineIcon(hubTileIconSource(number), &error);
+        if (!icon)
+            qWarning("hub tile icon %d cannot be read: %s", number, qPrintable(error));
+        slot = cache.insert(number, icon.value_or(LineIcon{})); // unreadable: draws nothing
+    }
     QPixmap pm(QSize(28, 28) * dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
-    renderer.render(&p);
+    paintLineIcon(p, slot.value(), QRectF(0, 0, pm.width(), pm.height()), color, false);
     p.end();
     pm.setDevicePixelRatio(dpr);
     return pm;
 }
-
-} // namespace
 
 const QList<HubTile> &hubTiles()
 {
@@ -211,7 +223,7 @@ void ClienteHubPage::themeChanged()
                                 .pixmap(QSize(26, 26) * dpr));
     const QList<HubTile> &tiles = hubTiles();
     for (int i = 0; i < tiles.size(); ++i) {
-        m_tileIcons[i]->setPixmap(tileIcon(tiles[i].number, theme()->color(ColorRole::primary), dpr));
+        m_tileIcons[i]->setPixmap(hubTileIcon(tiles[i].number, theme()->color(ColorRole::primary), dpr));
         m_tileInfos[i]->setPixmap(themedIcon(IconName::info, theme()->color(ColorRole::onSurfaceVariant)).pixmap(QSize(18, 18) * dpr));
     }
 }

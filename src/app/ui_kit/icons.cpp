@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/ui_kit/icons.h"
 
+#include "app/ui_kit/line_icon.h"
+
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
-#include <QSvgRenderer>
+
+#include <array>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
 
-namespace {
-
-QString svgBody(IconName name)
+QString iconSource(IconName name)
 {
     switch (name) {
     case IconName::globe:
@@ -85,15 +86,35 @@ QString svgBody(IconName name)
     return {};
 }
 
-class SvgIconEngine final : public QIconEngine
+namespace {
+
+constexpr int kIconCount = int(IconName::warning) + 1;
+
+/// Read on first use and kept: icons are made and painted on the UI thread only.
+const LineIcon &lineIcon(IconName name)
+{
+    static std::array<std::optional<LineIcon>, kIconCount> cache;
+    std::optional<LineIcon> &slot = cache[std::size_t(name)];
+    if (!slot) {
+        QString error;
+        slot = readLineIcon(iconSource(name), &error);
+        if (!slot) {
+            qWarning("icon %d cannot be read: %s", int(name), qPrintable(error));
+            slot = LineIcon{}; // draws nothing
+        }
+    }
+    return *slot;
+}
+
+class LineIconEngine final : public QIconEngine
 {
 public:
-    explicit SvgIconEngine(QByteArray svg) : m_svg(std::move(svg)) {}
+    LineIconEngine(LineIcon icon, QColor color, bool filled)
+        : m_icon(std::move(icon)), m_color(color), m_filled(filled) {}
 
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode, QIcon::State) override
     {
-        QSvgRenderer renderer(m_svg);
-        renderer.render(painter, rect);
+        paintLineIcon(*painter, m_icon, rect, m_color, m_filled);
     }
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
     {
@@ -103,21 +124,19 @@ public:
         paint(&p, QRect(QPoint(0, 0), size), mode, state);
         return pm;
     }
-    QIconEngine *clone() const override { return new SvgIconEngine(m_svg); }
+    QIconEngine *clone() const override { return new LineIconEngine(m_icon, m_color, m_filled); }
 
 private:
-    QByteArray m_svg;
+    LineIcon m_icon;
+    QColor m_color;
+    bool m_filled;
 };
 
 } // namespace
 
 QIcon themedIcon(IconName name, const QColor &color, bool filled)
 {
-    const QString fill = filled ? uR"(fill="%1" fill-opacity="0.35")"_s.arg(color.name(QColor::HexRgb))
-                                : u"fill=\"none\""_s;
-    const QString svg = uR"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 24 24" %3 stroke="%1" stroke-width="1.8" stroke-linecap="round" stroke-linejoin="round">%2</svg>)"_s
-                            .arg(color.name(QColor::HexRgb), svgBody(name), fill);
-    return QIcon(new SvgIconEngine(svg.toUtf8()));
+    return QIcon(new LineIconEngine(lineIcon(name), color, filled));
 }
 
 } // namespace lumedra

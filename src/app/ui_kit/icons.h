@@ -6,7 +6,7 @@
 
 namespace lumedra {
 
-/// The program's line icons, drawn from small SVG sources in the theme's colour.
+/// The program's line icons, drawn from small SVG path sources in the theme's colour.
 enum class IconName {
     globe,
     moon,
@@ -42,6 +42,9 @@ enum class IconName {
     search,
     warning,
 };
+
+/// The SVG elements @p name is drawn from, on the 24-unit grid.
+QString iconSource(IconName name);
 
 /// @p name drawn in @p color (24 px design grid, crisp at any size). @p filled shades the
 /// closed shapes of the icon too (the selected state of navigation entries).
