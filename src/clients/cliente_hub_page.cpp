@@ -37,10 +37,6 @@ constexpr int kTooltipDelayMs = 250;
 
 } // namespace
 
-// Not in the header: only the tests that hold the drawings against a reference renderer reach these.
-QString hubTileIconSource(int number);
-QPixmap hubTileIcon(int number, const QColor &color, qreal dpr);
-
 // Line drawings for the tiles, on the same 24-unit grid as the kit's icons.
 QString hubTileIconSource(int number)
 {

@@ -4,7 +4,9 @@
 #include "app/ui_kit/page.h"
 #include "clients/cliente.h"
 
+#include <QColor>
 #include <QList>
+#include <QPixmap>
 
 class QGridLayout;
 class QLabel;
@@ -27,6 +29,11 @@ struct HubTile {
 
 /// The eleven tiles, in order.
 const QList<HubTile> &hubTiles();
+
+/// The line drawing of tile @p number, as path sources on the kit icons' 24-unit grid.
+QString hubTileIconSource(int number);
+/// That drawing at 28 px in @p color for a screen of @p dpr (blank for an unknown tile).
+QPixmap hubTileIcon(int number, const QColor &color, qreal dpr);
 
 /**
  * The launch pad of one client and year: the fill-in-first advice and eleven tiles (340 × 120,

@@ -21,7 +21,8 @@ endfunction()
 
 needed_libraries(${PROGRAM} program_dynamic)
 refuse(${PROGRAM} "${program_dynamic}" "reach it through a back-end module"
-  libQt6Network libQCoro6Network libsqlite3 libcrypto libssl libqt6keychain libQt6Svg)
+  libQt6Network libQCoro6Network libsqlite3 libcrypto libssl libqt6keychain)
+refuse(${PROGRAM} "${program_dynamic}" "the line icons are drawn without it" libQt6Svg)
 needed_libraries(${LOCAL_MODULE} local_dynamic)
 refuse(${LOCAL_MODULE} "${local_dynamic}" "only the hosted client may bring it"
   libQt6Network libQCoro6Network libqt6keychain libQt6DBus libsecret-1)

@@ -16,10 +16,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
 
-// Defined beside the hub page, which keeps them out of its header.
-QString hubTileIconSource(int number);
-QPixmap hubTileIcon(int number, const QColor &color, qreal dpr);
-
 namespace {
 
 constexpr int kIconCount = int(IconName::warning) + 1;
