@@ -75,12 +75,19 @@ TEST(BackendModule, TheEmbeddedStoreKeepsItsSessionInItsOwnFileAcrossStarts)
         ASSERT_TRUE(test::await(second->restoreSession()));
         uid = second->currentUserId();
         EXPECT_EQ(second->currentUserEmail(), u"ana@example.pt"_s);
-        test::await(second->signOut());
+    }
+    {
+        // Refresh tokens are single-use: this start works only if the last one kept the token
+        // its restore was given.
+        auto third = api.createAppBackend(embedded);
+        ASSERT_TRUE(test::await(third->restoreSession())) << "the restored session's new token was not kept";
+        EXPECT_EQ(third->currentUserId(), uid);
+        test::await(third->signOut());
     }
     EXPECT_FALSE(uid.isEmpty());
     EXPECT_FALSE(sessionsMarkedKept().embedded);
-    auto third = api.createAppBackend(embedded);
-    EXPECT_FALSE(test::await(third->restoreSession()));
+    auto fourth = api.createAppBackend(embedded);
+    EXPECT_FALSE(test::await(fourth->restoreSession()));
 }
 
 TEST(BackendModule, AMissingOrWrongFileIsAClearError)
