@@ -205,33 +205,42 @@ bool mayHoldNegativeZero(std::string_view text)
     return false;
 }
 
+/// simdjson's reading of @p utf8 handed to @p use, or false when nlohmann must read it (errors
+/// included). @p parser and @p padded are the caller's; the root lives as long as they do.
+template<typename Use>
+bool parseSimd(const QByteArray &utf8, simdjson::dom::parser &parser, std::string &padded, Use &&use)
+{
+    if (utf8.isEmpty())
+        return false;
+    // simdjson reads a little past the end, so the text goes into a padded buffer.
+    const std::size_t size = std::size_t(utf8.size());
+    if (padded.size() < size + simdjson::SIMDJSON_PADDING)
+        padded.resize(size + simdjson::SIMDJSON_PADDING);
+    std::memcpy(padded.data(), utf8.constData(), size);
+    simdjson::dom::element root;
+    if (parser.parse(padded.data(), size, false).get(root) != simdjson::SUCCESS
+        || mayHoldNegativeZero(std::string_view(utf8.constData(), size)))
+        return false;
+    use(root);
+    return true;
+}
+
 /// The fast reading of @p utf8, or nothing when nlohmann must read it (errors included).
 std::optional<Json> parseFast(const QByteArray &utf8)
 {
-    if (utf8.isEmpty())
-        return std::nullopt;
     // Documents up to this size reuse the thread's parser and its buffers; a larger one
     // gets a parser of its own so its buffers are not kept.
     constexpr qsizetype kKeptCapacity = 1 << 20;
     thread_local simdjson::dom::parser kept;
+    thread_local std::string padded;
     std::unique_ptr<simdjson::dom::parser> own;
     simdjson::dom::parser *parser = &kept;
     if (utf8.size() > kKeptCapacity) {
         own = std::make_unique<simdjson::dom::parser>();
         parser = own.get();
     }
-    // simdjson reads a little past the end; the padded copy goes into a buffer the thread keeps
-    // instead of a fresh allocation per text.
-    thread_local std::string padded;
-    const std::size_t size = std::size_t(utf8.size());
-    if (padded.size() < size + simdjson::SIMDJSON_PADDING)
-        padded.resize(size + simdjson::SIMDJSON_PADDING);
-    std::memcpy(padded.data(), utf8.constData(), size);
     std::optional<Json> out;
-    simdjson::dom::element root;
-    if (parser->parse(padded.data(), size, false).get(root) == simdjson::SUCCESS
-        && !mayHoldNegativeZero(std::string_view(utf8.constData(), size)))
-        out = fromSimd(root);
+    parseSimd(utf8, *parser, padded, [&out](simdjson::dom::element root) { out = fromSimd(root); });
     if (padded.size() > std::size_t(kKeptCapacity) + simdjson::SIMDJSON_PADDING)
         std::string().swap(padded);
     return out;
@@ -253,6 +262,34 @@ std::optional<Json> parseJson(const QByteArray &utf8, QString *error)
             *error = QString::fromUtf8(e.what());
         return std::nullopt;
     }
+}
+
+std::optional<Json> parseJsonArrayEach(const QByteArray &utf8, const std::function<void(Json &&)> &each,
+                                       QString *error)
+{
+    // A parser of its own: the thread's shared one may be used again by @p each while this
+    // document's tree is still being walked.
+    simdjson::dom::parser parser;
+    std::string padded;
+    std::optional<Json> out;
+    const bool fast = parseSimd(utf8, parser, padded, [&out, &each](simdjson::dom::element root) {
+        simdjson::dom::array items;
+        if (root.get_array().get(items) != simdjson::SUCCESS) {
+            out = fromSimd(root);
+            return;
+        }
+        for (simdjson::dom::element item : items)
+            each(fromSimd(item));
+        out = Json::array();
+    });
+    if (fast)
+        return out;
+    out = parseJson(utf8, error);
+    if (!out || !out->is_array())
+        return out;
+    for (Json &item : *out)
+        each(std::move(item));
+    return Json::array();
 }
 
 namespace {

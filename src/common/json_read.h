@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <optional>
 
 namespace lumedra {
@@ -34,6 +35,14 @@ inline std::string toStd(const QString &s) { return s.toStdString(); }
 
 /// Parses @p utf8 as JSON; nothing (and @p error set) when it is not valid JSON.
 std::optional<Json> parseJson(const QByteArray &utf8, QString *error = nullptr);
+
+/**
+ * parseJson() for a document that may be a large array: each element goes to @p each as soon
+ * as it is built, so the whole tree never exists at once, and the answer is an empty array.
+ * Any other document is answered whole, as parseJson() reads it. @p each may parse JSON itself.
+ */
+std::optional<Json> parseJsonArrayEach(const QByteArray &utf8, const std::function<void(Json &&)> &each,
+                                       QString *error = nullptr);
 
 /// Writes @p value compactly (or with @p indent spaces) as UTF-8.
 QByteArray dumpJson(const Json &value, int indent = -1);

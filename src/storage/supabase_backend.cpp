@@ -589,7 +589,10 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
         if (reply.status >= 200 && reply.status < 300) {
             if (reply.body.trimmed().isEmpty())
                 co_return Json::array();
-            auto parsed = parseJson(reply.body);
+            // A reader that takes rows one at a time gets each as it is built from the answer.
+            auto parsed = request.eachRow && request.kind == Kind::Select
+                              ? parseJsonArrayEach(reply.body, request.eachRow)
+                              : parseJson(reply.body);
             if (!parsed)
                 throw BackendError(reply.status, u"bad_response"_s, u"The table server's answer is not JSON"_s);
             // Moved: co_return of a const value would copy every row.

@@ -134,6 +134,43 @@ TEST(JsonRead, ParsesExactlyAsTheJsonLibrary)
     }
 }
 
+TEST(JsonRead, ArrayElementsHandedOverOneByOneReadAsTheWholeDocument)
+{
+    const std::vector<std::string> texts = {
+        R"([{"id":"a","data":[{"nome":"Rita","precoBase":1000.0}]},{"id":"b","data":null}])",
+        R"([1, -0, 2])",                   // read by the reference library, not the fast reader
+        R"([[1,2],[],{"a":{"b":[3]}}])", "[]", " [\"x\"] ",
+        R"({"rows":[1,2]})", "42", "null", // not arrays: answered whole
+        "[1,", "", "[01]",                // not JSON
+    };
+    for (const std::string &text : texts) {
+        SCOPED_TRACE(text);
+        const QByteArray utf8 = QByteArray::fromStdString(text);
+        const std::optional<Json> whole = parseJson(utf8);
+        Json handed = Json::array();
+        // Each row parses JSON of its own, as a row reader may: the walk must not be disturbed.
+        const auto each = [&handed](Json &&item) {
+            const auto inner = parseJson(QByteArray(R"({"inner":[1,2,3]})"));
+            ASSERT_TRUE(inner.has_value());
+            EXPECT_EQ((*inner)["inner"].size(), 3u);
+            handed.push_back(std::move(item));
+        };
+        QString error;
+        const std::optional<Json> answer = parseJsonArrayEach(utf8, each, &error);
+        ASSERT_EQ(answer.has_value(), whole.has_value());
+        if (!whole) {
+            EXPECT_FALSE(error.isEmpty());
+            EXPECT_TRUE(handed.empty());
+        } else if (whole->is_array()) {
+            EXPECT_TRUE(sameTree(handed, *whole)) << handed.dump() << " vs " << whole->dump();
+            EXPECT_EQ(*answer, Json::array());
+        } else {
+            EXPECT_TRUE(handed.empty());
+            EXPECT_TRUE(sameTree(*answer, *whole));
+        }
+    }
+}
+
 TEST(JsonRead, WritesExactlyAsTheJsonLibrary)
 {
     const auto library = [](const Json &v) {
