@@ -455,9 +455,12 @@ private:
         for (; i < s.size(); ++i)
             seen |= kByteClass[p[i]];
         if (!(seen & kEscaped) && (!(seen & kHigh) || isWellFormedUtf8(p, s.size()))) {
-            put('"');
-            put(s.data(), s.size());
-            put('"');
+            // One reservation for the quotes and the text.
+            char *at = room(s.size() + 2);
+            at[0] = '"';
+            std::memcpy(at + 1, s.data(), s.size());
+            at[s.size() + 1] = '"';
+            m_pos += s.size() + 2;
             return;
         }
         withLibrary([&](auto &lib) { lib.dump(Json(s), false, false, 0); });
