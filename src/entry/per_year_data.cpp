@@ -11,6 +11,7 @@ YearData<QList<Funcionario>> pessoalFromData(const Json &data)
     if (!data.is_array())
         return out;
     QList<Funcionario> lista;
+    lista.reserve(qsizetype(data.size())); // a whole portfolio's staff is held all session
     int index = 0;
     for (const Json &e : data) {
         if (e.is_object()) {
