@@ -23,7 +23,6 @@
 #include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFrame>
-#include <QHash>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QTimer>
@@ -335,31 +334,15 @@ QCoro::Task<> AppShell::preloadPerYear()
         co_return;
     for (const PerYearTable table : {PerYearTable::pessoal, PerYearTable::pressupostos, PerYearTable::carteira}) {
         // Each row is read into its client as it arrives, so a large portfolio's rows never sit
-        // in memory all at once. Rows come without a return to the event loop in between, so
-        // the index made at the first one holds for the rest.
-        QHash<QString, qsizetype> byId;
-        bool indexed = false;
-        const QDateTime now = m_ctx.now();
-        const auto apply = [this, self, table, now, &byId, &indexed](Json &&row) {
-            if (!self || !row.is_object())
+        // in memory all at once; rows come without a return to the event loop in between. A
+        // year a page already loaded or edited in the meantime keeps what it has.
+        PerYearRowReader reader(m_clientes, table, m_ctx.now(), [table](const Cliente &c, int ano) {
+            return yearInMemory(c, table, ano);
+        });
+        const auto apply = [self, &reader](Json &&row) {
+            if (!self)
                 return;
-            if (!indexed) {
-                for (qsizetype i = 0; i < m_clientes.size(); ++i)
-                    byId.insert(m_clientes[i].id, i);
-                indexed = true;
-            }
-            const auto found = byId.constFind(jsonToText(jsonMember(row, "cliente_id")));
-            const int ano = jsonToInt(jsonMember(row, "ano"), 0);
-            if (found == byId.constEnd() || ano <= 0)
-                return;
-            Cliente &c = m_clientes[*found];
-            // A year a page already loaded or edited in the meantime keeps what it has.
-            const bool kept = table == PerYearTable::pessoal        ? c.pessoalPorAno.contains(ano)
-                              : table == PerYearTable::pressupostos ? c.pressupostosPorAnoMes.contains(ano)
-                                                                    : c.carteiraPorAno.contains(ano);
-            if (kept)
-                return;
-            if (const QString w = applyPerYearRow(c, table, row, now); !w.isEmpty())
+            if (const QString w = reader.apply(row); !w.isEmpty())
                 std::fprintf(stderr, "preload: %s\n", qPrintable(w));
         };
         try {
