@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/app_shell.h"
+#include "app/bench_frame_mark.h"
 #include "app/build_info.h"
 #include "app/installer_hooks.h"
 #include "app/remote_build_info.h"
@@ -100,22 +101,6 @@ private:
     Work m_work;
 };
 
-/// Writes the moment of the first shown frame (steady clock, nanoseconds) to the file named by
-/// LUMEDRA_BENCH_MARK_FILE, so the start-up benchmark can leave the program's exit out.
-void writeFrameMark()
-{
-    const QByteArray path = qgetenv("LUMEDRA_BENCH_MARK_FILE");
-    if (path.isEmpty())
-        return;
-    const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::steady_clock::now().time_since_epoch())
-                        .count();
-    if (std::FILE *f = std::fopen(path.constData(), "w")) {
-        std::fprintf(f, "%lld\n", static_cast<long long>(ns));
-        std::fclose(f);
-    }
-}
-
 enum class BenchEnd { none, firstFrame, shellClients, shellData };
 
 BenchEnd benchEndFromEnvironment()
@@ -138,7 +123,7 @@ void installBenchEnd(BenchEnd end, LumedraApp &root)
     // painted once the shell shows its clients ("shell") or also holds every client's per-year
     // data ("shell-data").
     auto *quitter = new AfterPaint(end == BenchEnd::firstFrame, [](bool) {
-        writeFrameMark();
+        writeBenchFrameMark();
         QCoreApplication::quit();
     }, &root);
     if (end == BenchEnd::firstFrame)
