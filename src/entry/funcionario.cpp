@@ -124,18 +124,6 @@ FuncionarioFixosMensais readFixos(const Json &m)
     return readFixos([&](std::size_t i) -> const Json & { return fields[i]; });
 }
 
-/// A per-month key: the stored "2026-03" read directly, any other spelling as YearMonth reads it.
-YearMonth monthKey(const std::string &k)
-{
-    const auto digit = [&](std::size_t i) { return k[i] >= '0' && k[i] <= '9'; };
-    if (k.size() == 7 && k[4] == '-' && digit(0) && digit(1) && digit(2) && digit(3) && digit(5) && digit(6)) {
-        const int year = (k[0] - '0') * 1000 + (k[1] - '0') * 100 + (k[2] - '0') * 10 + (k[3] - '0');
-        const int month = (k[5] - '0') * 10 + (k[6] - '0');
-        return {year, std::clamp(month, 1, 12)};
-    }
-    return YearMonth::fromKey(toQ(k));
-}
-
 void writeFixos(Json &o, const FuncionarioFixosMensais &f)
 {
     o["precoBase"] = f.precoBase;
@@ -162,7 +150,7 @@ OrderedMap<YearMonth, double> readRealMap(const Json &obj, std::string_view key)
             x = v.get<double>();
         else if (!v.is_null())
             fail(u"%1[%2]"_s.arg(latin1(key), toQ(k)), "a number", v);
-        out.insert(monthKey(k), x);
+        out.insert(YearMonth::fromKey(std::string_view(k)), x);
     }
     return out;
 }
@@ -418,7 +406,7 @@ std::optional<Funcionario> Funcionario::fromJson(const Json &map, QString *error
                 if (!v.is_object())
                     continue;
                 try {
-                    f.fixosPorMes.insert(monthKey(k), readFixos(v));
+                    f.fixosPorMes.insert(YearMonth::fromKey(std::string_view(k)), readFixos(v));
                 } catch (ReadFailure &e) {
                     e.message.prepend(u"fixosPorMes[%1]."_s.arg(toQ(k)));
                     throw;
@@ -442,7 +430,7 @@ std::optional<Funcionario> Funcionario::fromJson(const Json &map, QString *error
                     if (!ok)
                         n = 0;
                 }
-                f.projetosPorMes.insert(monthKey(k), n);
+                f.projetosPorMes.insert(YearMonth::fromKey(std::string_view(k)), n);
             }
         }
         return f;

@@ -8,6 +8,7 @@
 #include <compare>
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 namespace lumedra {
 
@@ -25,6 +26,8 @@ struct YearMonth
      * not parse gives 1970, a month that does not parse gives 1; the month is clamped to 1..12.
      */
     static YearMonth fromKey(QStringView key);
+    /// The same for a key as stored JSON holds it (UTF-8); the usual "2026-03" without a copy.
+    static YearMonth fromKey(std::string_view key);
 
     friend bool operator==(const YearMonth &, const YearMonth &) = default;
     friend auto operator<=>(const YearMonth &, const YearMonth &) = default;

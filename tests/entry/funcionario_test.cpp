@@ -169,8 +169,12 @@ TEST(YearMonth, TextAndKeyParsing)
         {u"2026-0"_s, {2026, 1}},  {u"abc"_s, {1970, 1}},      {u"2026-03-01"_s, {1970, 1}},
         {u"x-05"_s, {1970, 5}},    {u"2026-xx"_s, {2026, 1}},  {u""_s, {1970, 1}},
     };
-    for (const Case &c : cases)
+    for (const Case &c : cases) {
         EXPECT_EQ(YearMonth::fromKey(c.key), c.expected) << c.key.toStdString();
+        // The stored-text reading, with its shortcut for the usual spelling, agrees.
+        EXPECT_EQ(YearMonth::fromKey(std::string_view(c.key.toStdString())), c.expected) << c.key.toStdString();
+    }
+    EXPECT_EQ(YearMonth::fromKey(std::string_view("2026-00")), (YearMonth{2026, 1}));
     EXPECT_EQ(qHash(YearMonth{2026, 3}), qHash(YearMonth::fromKey(u"2026-3")));
 }
 
