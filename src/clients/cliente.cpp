@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "clients/cliente.h"
 
-#include "entry/json_fields.h"
+#include "common/json_fields.h"
 
 using namespace Qt::Literals::StringLiterals;
 

@@ -4,7 +4,7 @@
 #include "analysis/agregacao.h"
 #include "clients/cliente.h"
 #include "common/iso8601.h"
-#include "entry/json_fields.h"
+#include "common/json_fields.h"
 
 #include <QDate>
 #include <QRandomGenerator>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "entry/funcionario.h"
 
-#include "entry/json_fields.h"
+#include "common/json_fields.h"
 
 #include <QDate>
 

@@ -2,7 +2,7 @@
 #include "entry/pressuposto_item.h"
 
 #include "common/iso8601.h"
-#include "entry/json_fields.h"
+#include "common/json_fields.h"
 
 #include <algorithm>
 #include <cmath>
