@@ -61,13 +61,8 @@ QPixmap hubTileIcon(int number, const QColor &color, qreal dpr)
     // Read once per tile: the page rebuilds its icons on every theme or screen change.
     static QHash<int, LineIcon> cache;
     auto slot = cache.find(number);
-    if (slot == cache.end()) {
-        QString error;
-        std::optional<LineIcon> icon = readLineIcon(hubTileIconSource(number), &error);
-        if (!icon)
-            qWarning("hub tile icon %d cannot be read: %s", number, qPrintable(error));
-        slot = cache.insert(number, icon.value_or(LineIcon{})); // unreadable: draws nothing
-    }
+    if (slot == cache.end())
+        slot = cache.insert(number, readOwnLineIcon(hubTileIconSource(number), u"hub tile icon %1"_s.arg(number)));
     QPixmap pm(QSize(28, 28) * dpr);
     pm.fill(Qt::transparent);
     QPainter p(&pm);

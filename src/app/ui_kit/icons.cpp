@@ -95,14 +95,8 @@ const LineIcon &lineIcon(IconName name)
 {
     static std::array<std::optional<LineIcon>, kIconCount> cache;
     std::optional<LineIcon> &slot = cache[std::size_t(name)];
-    if (!slot) {
-        QString error;
-        slot = readLineIcon(iconSource(name), &error);
-        if (!slot) {
-            qWarning("icon %d cannot be read: %s", int(name), qPrintable(error));
-            slot = LineIcon{}; // draws nothing
-        }
-    }
+    if (!slot)
+        slot = readOwnLineIcon(iconSource(name), u"icon %1"_s.arg(int(name)));
     return *slot;
 }
 

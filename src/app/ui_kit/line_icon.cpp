@@ -577,4 +577,13 @@ void paintLineIcon(QPainter &painter, const LineIcon &icon, const QRectF &target
     painter.restore();
 }
 
+LineIcon readOwnLineIcon(QStringView source, const QString &label)
+{
+    QString error;
+    std::optional<LineIcon> icon = readLineIcon(source, &error);
+    if (!icon)
+        qWarning("%s cannot be read: %s", qPrintable(label), qPrintable(error));
+    return icon.value_or(LineIcon{});
+}
+
 } // namespace lumedra

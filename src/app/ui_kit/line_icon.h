@@ -34,6 +34,10 @@ struct LineIcon {
 /// else, or a malformed value, gives no icon at all and the reason in @p error.
 std::optional<LineIcon> readLineIcon(QStringView source, QString *error = nullptr);
 
+/// readLineIcon() for the program's own sources, where a source that cannot be read is a
+/// programming error: it is logged under @p label and the icon draws nothing.
+LineIcon readOwnLineIcon(QStringView source, const QString &label);
+
 /// Appends SVG path data @p data to @p path (nonzero winding, as SVG fills). On malformed data
 /// returns false with the reason in @p error; @p path is then unspecified.
 bool appendPathData(QStringView data, QPainterPath &path, QString *error = nullptr);
