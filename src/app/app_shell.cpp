@@ -20,7 +20,6 @@
 #include "storage/backend.h"
 #include "storage/year_rows.h"
 
-#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
