@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include "common/json_allocator.h"
+
 #include <nlohmann/json.hpp>
 
 #include <functional>
@@ -10,7 +12,8 @@
 
 namespace lumedra {
 
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+                                 std::uint64_t, double, JsonAllocator>;
 
 /// A number, or a text that reads as a number after trimming ("12.5", " 3 "), as a real.
 /// Anything else (null, bool, other text, objects) gives nothing.
