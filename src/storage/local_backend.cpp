@@ -219,7 +219,7 @@ public:
         sql.exec(u"PRAGMA foreign_keys=ON"_s);
         // The system keeps the file's pages cached anyway; a small cache of our own keeps the
         // one full read of the per-year tables after sign-in from holding 2 MiB all session.
-        sql.exec(u"PRAGMA cache_size=-512"_s);
+        sql.exec(u"PRAGMA cache_size=-128"_s);
         migrate();
         loadSchema();
     }
