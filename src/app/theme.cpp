@@ -112,6 +112,7 @@ QFrame[card="true"] { background: %13; border-radius: 12px; }
 QLabel[role="muted"] { color: %14; }
 QLabel[role="error"] { color: %15; }
 QToolButton[pill="true"] { border: 1px solid %12; border-radius: 14px; padding: 4px 10px; }
+QToolButton[kit="overflowMenu"]::menu-indicator { image: none; }
 )"_s
         .arg(hex(ColorRole::onSurface), hex(ColorRole::surface), hex(ColorRole::inverseSurface),
              hex(ColorRole::inverseOnSurface), hex(ColorRole::primary), hex(ColorRole::onPrimary),

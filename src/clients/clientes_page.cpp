@@ -17,7 +17,6 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -100,6 +99,14 @@ void ClientesPage::refresh()
     m_empty->setVisible(m_clientes.isEmpty());
     m_list->parentWidget()->parentWidget()->setVisible(!m_clientes.isEmpty());
     const QColor muted = theme()->color(ColorRole::onSurfaceVariant);
+    // Drawn once and shared by every tile: a portfolio of hundreds would otherwise keep a
+    // rendering of the same icons per tile.
+    const qreal dpr = devicePixelRatioF();
+    const QPixmap avatarPixmap = themedIcon(IconName::person, theme()->color(ColorRole::primary)).pixmap(QSize(28, 28) * dpr);
+    const QPixmap chevronPixmap = themedIcon(IconName::chevronRight, muted).pixmap(QSize(20, 20) * dpr);
+    const QIcon moreIcon = themedIcon(IconName::moreVert, muted);
+    const QIcon editIcon = themedIcon(IconName::edit, theme()->color(ColorRole::onSurface));
+    const QIcon deleteIcon = themedIcon(IconName::trash, theme()->color(ColorRole::error));
     for (const Cliente &c : std::as_const(m_clientes)) {
         auto *tile = new Card(m_list);
         tile->setObjectName(u"clienteTile_"_s + c.id);
@@ -108,7 +115,7 @@ void ClientesPage::refresh()
         auto *row = new QHBoxLayout;
         row->setSpacing(14);
         auto *avatar = new QLabel(tile);
-        avatar->setPixmap(themedIcon(IconName::person, theme()->color(ColorRole::primary)).pixmap(QSize(28, 28) * devicePixelRatioF()));
+        avatar->setPixmap(avatarPixmap);
         row->addWidget(avatar, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
@@ -134,23 +141,25 @@ void ClientesPage::refresh()
 
         auto *menuButton = new QToolButton(tile);
         menuButton->setObjectName(u"clienteMenuButton_"_s + c.id);
-        menuButton->setIcon(themedIcon(IconName::moreVert, muted));
+        menuButton->setIcon(moreIcon);
         menuButton->setIconSize(QSize(22, 22));
         menuButton->setPopupMode(QToolButton::InstantPopup);
         menuButton->setToolTip(_t(u"Mais"_s, u"More"_s));
-        menuButton->setStyleSheet(u"QToolButton::menu-indicator { image: none; }"_s);
-        auto *menu = new QMenu(menuButton);
-        QAction *edit = menu->addAction(themedIcon(IconName::edit, theme()->color(ColorRole::onSurface)), _t(u"Editar"_s, u"Edit"_s));
+        menuButton->setProperty("kit", u"overflowMenu"_s);
+        // The button's own actions: it builds their menu only when it is opened, so a long
+        // list keeps no hidden menu window per client.
+        auto *edit = new QAction(editIcon, _t(u"Editar"_s, u"Edit"_s), menuButton);
         edit->setObjectName(u"editClienteAction"_s);
-        QAction *del = menu->addAction(themedIcon(IconName::trash, theme()->color(ColorRole::error)), _t(u"Apagar"_s, u"Delete"_s));
+        auto *del = new QAction(deleteIcon, _t(u"Apagar"_s, u"Delete"_s), menuButton);
         del->setObjectName(u"deleteClienteAction"_s);
-        menuButton->setMenu(menu);
+        menuButton->addAction(edit);
+        menuButton->addAction(del);
         const QString id = c.id;
         connect(edit, &QAction::triggered, this, [this, id] { openEditar(id); });
         connect(del, &QAction::triggered, this, [this, id] { apagar(id); });
         row->addWidget(menuButton, 0, Qt::AlignVCenter);
         auto *chevron = new QLabel(tile);
-        chevron->setPixmap(themedIcon(IconName::chevronRight, muted).pixmap(QSize(20, 20) * devicePixelRatioF()));
+        chevron->setPixmap(chevronPixmap);
         row->addWidget(chevron, 0, Qt::AlignVCenter);
         tile->body()->addLayout(row);
         connect(tile, &Card::clicked, this, [this, id] {

@@ -9,9 +9,12 @@
 #include "clients/editar_cliente_page.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -123,8 +126,19 @@ TEST(ClientesPage, CreateEditAndDeleteAClient)
     const QString id = stored.id;
     ASSERT_TRUE(f.w<Card>(u"clienteTile_"_s + id));
 
-    // Edit: the optional fields of the create form are required here.
-    f.window()->findChild<QAction *>(u"editClienteAction"_s)->trigger();
+    // Edit, through the tile's menu: the optional fields of the create form are required here.
+    QStringList menuEntries;
+    QTimer::singleShot(0, [&menuEntries] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions())
+            menuEntries << a->text();
+        menu->actions().constFirst()->trigger();
+        menu->close();
+    });
+    QTest::mouseClick(f.w<QToolButton>(u"clienteMenuButton_"_s + id), Qt::LeftButton);
+    EXPECT_EQ(menuEntries, (QStringList{u"Editar"_s, u"Apagar"_s}));
     auto *edit = f.window()->findChild<EditarClientePage *>();
     ASSERT_TRUE(edit);
     child<QLineEdit>(edit, u"nomeEdit"_s)->setText(u"Café Sol"_s);
