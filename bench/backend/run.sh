@@ -49,6 +49,11 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# The embedded store first, before the server and its database start: their background work
+# (checkpoints, autovacuum after the bench's writes) is not the embedded store's cost.
+: >"$WORK/results"
+"$BENCH" --only local --runs "$RUNS" --warmup 10 | grep '^RESULT' >>"$WORK/results"
+
 LUMEDRA_DEVSERVER="$BUILD/tools/devserver/lumedra-devserver" \
   "$ROOT/tools/devserver/start-local.sh" --auto-confirm >"$WORK/server.out" 2>"$WORK/server.err" </dev/null &
 SERVER_PID=$!
@@ -70,13 +75,11 @@ js() { node --experimental-websocket "$HERE/js/bench.mjs" --fixture "$WORK/fixtu
 echo "server $URL; $ROUNDS rounds of $RUNS calls per operation and client" >&2
 cpp 20 5 >/dev/null
 js 20 5 >/dev/null
-: >"$WORK/results"
 for r in $(seq 1 "$ROUNDS"); do
   echo "round $r/$ROUNDS" >&2
   cpp "$RUNS" 10 | grep '^RESULT' >>"$WORK/results"
   js "$RUNS" 10 | grep '^RESULT' >>"$WORK/results"
 done
-"$BENCH" --only local --runs "$RUNS" --warmup 10 | grep '^RESULT' >>"$WORK/results"
 
 # Per client and operation: the median of the rounds' median wall times and the mean CPU time
 # per call; then the ratios against their targets.
