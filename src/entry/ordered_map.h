@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <list>
+#include <memory>
 #include <utility>
 
 namespace lumedra {
@@ -15,33 +16,49 @@ namespace lumedra {
  * References to values stay valid while other keys are inserted or removed, so a caller may
  * hold the live list of one month while another month is created. Lookup is linear; the maps
  * hold a handful of years or at most twelve months.
+ *
+ * An empty map holds no list at all (one pointer): an employee record carries six month maps,
+ * most of them empty, and a portfolio holds thousands of records.
  */
-template <typename K, typename V>
-class OrderedMap
-{
+template<typename K, typename V> class OrderedMap {
+    using List = std::list<std::pair<K, V>>;
+
 public:
     using value_type = std::pair<K, V>;
-    using iterator = typename std::list<value_type>::iterator;
-    using const_iterator = typename std::list<value_type>::const_iterator;
+    using iterator = typename List::iterator;
+    using const_iterator = typename List::const_iterator;
 
-    iterator begin() { return m_entries.begin(); }
-    iterator end() { return m_entries.end(); }
-    const_iterator begin() const { return m_entries.begin(); }
-    const_iterator end() const { return m_entries.end(); }
+    OrderedMap() = default;
+    OrderedMap(const OrderedMap &other)
+        : m_entries(copyOf(other))
+    {
+    }
+    OrderedMap(OrderedMap &&) noexcept = default;
+    OrderedMap &operator=(const OrderedMap &other)
+    {
+        if (this != &other)
+            m_entries = copyOf(other);
+        return *this;
+    }
+    OrderedMap &operator=(OrderedMap &&) noexcept = default;
+    ~OrderedMap() = default;
 
-    bool isEmpty() const { return m_entries.empty(); }
-    int size() const { return static_cast<int>(m_entries.size()); }
-    void clear() { m_entries.clear(); }
+    iterator begin() { return entries().begin(); }
+    iterator end() { return entries().end(); }
+    const_iterator begin() const { return entries().begin(); }
+    const_iterator end() const { return entries().end(); }
+
+    bool isEmpty() const { return !m_entries || m_entries->empty(); }
+    int size() const { return m_entries ? static_cast<int>(m_entries->size()) : 0; }
+    void clear() { m_entries.reset(); }
 
     iterator find(const K &key)
     {
-        return std::find_if(m_entries.begin(), m_entries.end(),
-                            [&](const value_type &e) { return e.first == key; });
+        return std::find_if(begin(), end(), [&](const value_type &e) { return e.first == key; });
     }
     const_iterator find(const K &key) const
     {
-        return std::find_if(m_entries.begin(), m_entries.end(),
-                            [&](const value_type &e) { return e.first == key; });
+        return std::find_if(begin(), end(), [&](const value_type &e) { return e.first == key; });
     }
     bool contains(const K &key) const { return find(key) != end(); }
 
@@ -63,8 +80,10 @@ public:
         auto it = find(key);
         if (it != end())
             return it->second;
-        m_entries.emplace_back(key, V{});
-        return m_entries.back().second;
+        if (!m_entries)
+            m_entries = std::make_unique<List>();
+        m_entries->emplace_back(key, V {});
+        return m_entries->back().second;
     }
 
     /// Sets @p key to @p value: replaced in place when present, appended otherwise.
@@ -81,24 +100,36 @@ public:
         auto it = find(key);
         if (it == end())
             return false;
-        m_entries.erase(it);
+        m_entries->erase(it);
         return true;
     }
 
     /// The keys in insertion order.
-    template <typename List>
-    List keysAs() const
+    template<typename List> List keysAs() const
     {
         List keys;
-        for (const auto &e : m_entries)
+        for (const auto &e : entries())
             keys.push_back(e.first);
         return keys;
     }
 
-    friend bool operator==(const OrderedMap &a, const OrderedMap &b) { return a.m_entries == b.m_entries; }
+    friend bool operator==(const OrderedMap &a, const OrderedMap &b) { return a.entries() == b.entries(); }
 
 private:
-    std::list<value_type> m_entries;
+    // An empty map shows the one shared empty list; nothing is ever inserted into it.
+    static List &emptyList()
+    {
+        static List empty;
+        return empty;
+    }
+    List &entries() { return m_entries ? *m_entries : emptyList(); }
+    const List &entries() const { return m_entries ? *m_entries : emptyList(); }
+    static std::unique_ptr<List> copyOf(const OrderedMap &other)
+    {
+        return other.isEmpty() ? nullptr : std::make_unique<List>(*other.m_entries);
+    }
+
+    std::unique_ptr<List> m_entries;
 };
 
 } // namespace lumedra
