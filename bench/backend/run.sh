@@ -50,9 +50,12 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 # The embedded store first, before the server and its database start: their background work
-# (checkpoints, autovacuum after the bench's writes) is not the embedded store's cost.
+# (checkpoints, autovacuum after the bench's writes) is not the embedded store's cost. It gets
+# as many rounds as the two clients, each a process of its own, and the same median over them.
 : >"$WORK/results"
-"$BENCH" --only local --runs "$RUNS" --warmup 10 | grep '^RESULT' >>"$WORK/results"
+for r in $(seq 1 "$ROUNDS"); do
+  "$BENCH" --only local --runs "$RUNS" --warmup 10 | grep '^RESULT' >>"$WORK/results"
+done
 
 LUMEDRA_DEVSERVER="$BUILD/tools/devserver/lumedra-devserver" \
   "$ROOT/tools/devserver/start-local.sh" --auto-confirm >"$WORK/server.out" 2>"$WORK/server.err" </dev/null &
