@@ -5,7 +5,8 @@
 #
 # Usage: bench/backend/run.sh [--runs N] [--rounds R] [--check]
 #   --runs N    measured calls per operation and round (default 100, after 10 warm-up calls)
-#   --rounds R  alternating rounds of the two clients after one warm-up round each (default 3)
+#   --rounds R  rounds of the embedded store, then alternating rounds of the two clients after
+#               one warm-up round each (default 3)
 #   --check     exit 1 when a ratio misses its target
 # Needs a configured build/ (scripts/setup.sh), node and npm; not part of CI.
 set -euo pipefail
