@@ -28,7 +28,12 @@ refuse(${LOCAL_MODULE} "${local_dynamic}" "only the hosted client may bring it"
   libQt6Network libQCoro6Network libqt6keychain libQt6DBus libsecret-1)
 # Loaded by the password hashing when it first runs: a restored session needs none.
 refuse(${LOCAL_MODULE} "${local_dynamic}" "load it when a password is first hashed" libcrypto libssl)
-if(NOT local_dynamic MATCHES "\\[libsqlite3\\.so")
+# SQLite is either built in (the default) or the system's library.
+execute_process(COMMAND nm --defined-only ${LOCAL_MODULE} OUTPUT_VARIABLE local_symbols RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "nm failed on ${LOCAL_MODULE}")
+endif()
+if(NOT local_dynamic MATCHES "\\[libsqlite3\\.so" AND NOT local_symbols MATCHES " [tT] sqlite3_open_v2\n")
   message(FATAL_ERROR "${LOCAL_MODULE} does not hold the embedded store")
 endif()
 
