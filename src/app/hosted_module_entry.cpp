@@ -14,6 +14,7 @@ const lumedra::BackendModuleApi kApi{
     nullptr,
     &lumedra::getFeedOverHttp,
     &lumedra::waitForBackgroundKeeps,
+    &lumedra::json_pool::forwardTo,
 };
 
 } // namespace

@@ -22,6 +22,7 @@ const lumedra::BackendModuleApi kApi{
     &createThrowawayStore,
     nullptr,
     &lumedra::waitForBackgroundKeeps,
+    &lumedra::json_pool::forwardTo,
 };
 
 } // namespace

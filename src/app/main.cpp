@@ -11,6 +11,7 @@
 #include "app/screenshot_tour.h"
 #include "app/startup.h"
 #include "common/app_config.h"
+#include "common/json_allocator.h"
 #include "files/desktop_services_qt.h"
 #include "storage/backend.h"
 #include "storage/backend_module.h"
@@ -239,6 +240,9 @@ int main(int argc, char **argv)
 
     QApplication app(argc, argv);
     initUpdateBridge();
+    // A loaded answer's blocks are reused by the next one within a burst of work, and given
+    // back while the window waits for the user.
+    json_pool::trimWhenIdle();
 
     const qsizetype tourAt = args.indexOf(u"--screenshot-tour"_s);
     if (tourAt >= 0) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "common/json_allocator.h"
 
+#include <QAbstractEventDispatcher>
+#include <QObject>
+
 #include <array>
 
 namespace lumedra::json_pool {
@@ -25,6 +28,20 @@ struct Lists {
 
 thread_local Lists lists;
 
+// Set once, when a module is loaded and before any of its code runs.
+Functions forwarded;
+
+void giveBack(Lists &l) noexcept
+{
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        while (FreeBlock *b = l.heads[c]) {
+            l.heads[c] = b->next;
+            ::operator delete(b);
+        }
+    }
+    l.keptBytes = 0;
+}
+
 // Hands the kept blocks back to the heap when the thread ends; later releases on this thread
 // (from objects destroyed after it) go straight to the heap.
 struct Closer {
@@ -34,13 +51,7 @@ struct Closer {
     ~Closer()
     {
         lists.closed = true;
-        for (std::size_t c = 0; c < kClasses; ++c) {
-            while (FreeBlock *b = lists.heads[c]) {
-                lists.heads[c] = b->next;
-                ::operator delete(b);
-            }
-        }
-        lists.keptBytes = 0;
+        giveBack(lists);
     }
 };
 
@@ -55,6 +66,8 @@ constexpr std::size_t classOf(std::size_t bytes)
 
 void *allocate(std::size_t bytes)
 {
+    if (forwarded.allocate)
+        return forwarded.allocate(bytes);
     if (bytes == 0 || bytes > kLargest)
         return ::operator new(bytes);
     const std::size_t c = classOf(bytes);
@@ -69,6 +82,10 @@ void *allocate(std::size_t bytes)
 
 void release(void *block, std::size_t bytes) noexcept
 {
+    if (forwarded.release) {
+        forwarded.release(block, bytes);
+        return;
+    }
     if (!block)
         return;
     if (bytes == 0 || bytes > kLargest) {
@@ -91,6 +108,32 @@ void release(void *block, std::size_t bytes) noexcept
 std::size_t keptBytes() noexcept
 {
     return lists.keptBytes;
+}
+
+void trim() noexcept
+{
+    if (lists.keptBytes)
+        giveBack(lists);
+}
+
+void trimWhenIdle()
+{
+    if (QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &trim);
+}
+
+Functions functions() noexcept
+{
+    return {&allocate, &release};
+}
+
+void forwardTo(Functions target) noexcept
+{
+    if (target.allocate == &allocate || !target.allocate || !target.release)
+        target = {};
+    // What this copy kept so far goes back first: once forwarding, it would never be asked for.
+    trim();
+    forwarded = target;
 }
 
 } // namespace lumedra::json_pool

@@ -16,6 +16,28 @@ void *allocate(std::size_t bytes);
 void release(void *block, std::size_t bytes) noexcept;
 /// What the calling thread keeps now, in bytes.
 std::size_t keptBytes() noexcept;
+/// Hands every block the calling thread keeps back to the heap.
+void trim() noexcept;
+/**
+ * Trims the calling thread's blocks whenever its event loop is about to wait. A burst of work
+ * (a table answer read row by row, one load after another) reuses its blocks; an idle thread
+ * holds none.
+ */
+void trimWhenIdle();
+
+/// One copy of the pool's functions. A back-end module carries its own copy of this code.
+struct Functions {
+    void *(*allocate)(std::size_t) = nullptr;
+    void (*release)(void *, std::size_t) noexcept = nullptr;
+};
+/// This copy's functions.
+Functions functions() noexcept;
+/**
+ * Sends every later block of this copy to @p target: a module's copy is pointed at the
+ * program's, so a value built on one side and dropped on the other is reused, not kept by a
+ * copy that never asks for it again. Empty functions (or this copy's own) undo it.
+ */
+void forwardTo(Functions target) noexcept;
 } // namespace json_pool
 
 /**

@@ -81,6 +81,8 @@ const BackendModuleApi &loadBackendModuleFile(const QString &path, BackendModule
         throw fail(u"it belongs to another build of the program"_s);
     if (api->kind != kind)
         throw fail(u"it holds the other back end"_s);
+    // One pool of JSON blocks per thread: the module builds the answers the program drops.
+    api->forwardJsonPool(json_pool::functions());
     // Never unloaded: objects it made live until the process ends.
     return *api;
 }

@@ -3,6 +3,7 @@
 
 #include "app/remote_build_info.h"
 #include "common/app_config.h"
+#include "common/json_allocator.h"
 
 #include <memory>
 
@@ -24,7 +25,7 @@ enum class BackendModuleKind { embedded, hosted };
  */
 struct BackendModuleApi {
     /// Changes whenever this struct changes, so a stale module file is refused.
-    static constexpr int kVersion = 2;
+    static constexpr int kVersion = 3;
 
     int version;
     BackendModuleKind kind;
@@ -38,6 +39,8 @@ struct BackendModuleApi {
     QCoro::Task<FeedReply> (*getFeed)(QUrl url, std::chrono::milliseconds timeout);
     /// waitForBackgroundKeeps() of the module's session writes.
     bool (*waitForBackgroundKeeps)(int timeoutMs);
+    /// json_pool::forwardTo() of the module's copy: the program points it at its own pool.
+    void (*forwardJsonPool)(json_pool::Functions program) noexcept;
 };
 
 /// The module's entry point, looked up by name.

@@ -49,6 +49,30 @@ TEST(BackendModule, ItsStoreSignsInThroughTheProgramsStandInAndItsErrorsAreThePr
     }
 }
 
+TEST(BackendModule, TheAnswersItBuildsAndTheProgramDropsAreReusedForItsNextAnswer)
+{
+    // The module has its own copy of the JSON pool. Unless it draws on the program's, every
+    // answer the program drops would pile up in a pool the module never asks.
+    const BackendModuleApi &api = loadBackendModuleFile(QStringLiteral(LUMEDRA_LOCAL_MODULE_FILE), BackendModuleKind::embedded);
+    QTemporaryDir dir;
+    DeferredBackend backend(true, [&api, path = dir.filePath(u"store.sqlite3"_s)] { return api.createThrowawayStore(path); });
+    test::await(backend.signUp(u"ana@example.pt"_s, u"segredo-123"_s, Json::object(), QString()));
+    test::await(backend.signInWithPassword(u"ana@example.pt"_s, u"segredo-123"_s));
+    Json rows = Json::array();
+    for (int i = 0; i < 40; ++i)
+        rows.push_back(Json{{"id", "c" + std::to_string(i)}, {"nome", "Cliente n.º " + std::to_string(i)}, {"anos", Json::array({2026})}});
+    test::await(backend.from(u"clientes"_s).insert(std::move(rows)).execute());
+    const auto select = [&backend] { return test::await(backend.from(u"clientes"_s).select(u"*"_s).execute()); };
+
+    json_pool::trim();
+    { const Json dropped = select(); }
+    const std::size_t afterDrop = json_pool::keptBytes();
+    ASSERT_GT(afterDrop, 0u);
+    const Json again = select();
+    ASSERT_EQ(again.size(), 40u);
+    EXPECT_LT(json_pool::keptBytes(), afterDrop / 2) << "the module's answer did not reuse what the program kept";
+}
+
 TEST(BackendModule, TheEmbeddedStoreKeepsItsSessionInItsOwnFileAcrossStarts)
 {
     // No secure store is reachable here (no session bus): the session must still be kept, in

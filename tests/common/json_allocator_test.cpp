@@ -2,6 +2,9 @@
 #include "common/json_allocator.h"
 #include "common/json_read.h"
 
+#include <QEventLoop>
+#include <QTimer>
+
 #include <cstring>
 #include <gtest/gtest.h>
 #include <thread>
@@ -26,7 +29,59 @@ template<class Body> void onFreshThread(Body body)
     thread.join();
 }
 
+// Stands for the program's copy of the pool, as a module's copy would be pointed at it.
+struct OtherCopy {
+    static inline int allocations = 0;
+    static inline int releases = 0;
+    static void *allocate(std::size_t bytes)
+    {
+        ++allocations;
+        return ::operator new(bytes);
+    }
+    static void release(void *block, std::size_t) noexcept
+    {
+        ++releases;
+        ::operator delete(block);
+    }
+};
+
 } // namespace
+
+TEST(JsonAllocator, AForwardedCopyKeepsNothingAndHandsEveryBlockOnUntilUndone)
+{
+    onFreshThread([] {
+        { Json warm = Json::array({ Json::object({ { "a", 1 } }) }); }
+        ASSERT_GT(kept(), 0u);
+
+        json_pool::forwardTo({ &OtherCopy::allocate, &OtherCopy::release });
+        // What it kept goes back at once: it would never be asked for again.
+        EXPECT_EQ(kept(), 0u);
+        { Json value = Json::array({ Json::object({ { "a", 1 } }), "a text longer than fifteen" }); }
+        EXPECT_GT(OtherCopy::allocations, 0);
+        EXPECT_EQ(OtherCopy::allocations, OtherCopy::releases);
+        EXPECT_EQ(kept(), 0u);
+
+        // Pointed at itself it must not call itself forever: that undoes the forwarding.
+        json_pool::forwardTo(json_pool::functions());
+        const int before = OtherCopy::allocations;
+        { Json value = Json::array({ 1, 2 }); }
+        EXPECT_EQ(OtherCopy::allocations, before);
+        EXPECT_GT(kept(), 0u);
+    });
+}
+
+TEST(JsonAllocator, AThreadThatWaitsForEventsKeepsNoBlocks)
+{
+    json_pool::trimWhenIdle();
+    { Json value = Json::array({ Json::object({ { "a", 1 } }), Json::object({ { "b", 2 } }) }); }
+    ASSERT_GT(kept(), 0u);
+
+    // A loop that has nothing to do until its timer waits, and trims before it does.
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_EQ(kept(), 0u);
+}
 
 TEST(JsonAllocator, AFreedBlockComesBackForAnySizeOfItsClassOnly)
 {
