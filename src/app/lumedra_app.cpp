@@ -63,7 +63,7 @@ void LumedraApp::toggleTheme()
 void LumedraApp::applyTheme()
 {
     qApp->setPalette(m_theme.palette());
-    qApp->setStyleSheet(m_theme.styleSheet());
+    qApp->setStyleSheet(compactStyleSheet(m_theme.styleSheet()));
 }
 
 void LumedraApp::crossFade()

@@ -92,6 +92,30 @@ QPalette Theme::palette() const
     return p;
 }
 
+QString compactStyleSheet(QStringView sheet)
+{
+    QString out;
+    out.reserve(sheet.size());
+    int depth = 0;         // inside a rule's braces
+    bool pending = false;  // white space seen since the last character written
+    const auto tight = [](QChar c) { return c == u'{' || c == u'}' || c == u';' || c == u','; };
+    for (const QChar c : sheet) {
+        if (c.isSpace()) {
+            pending = true;
+            continue;
+        }
+        if (pending && !out.isEmpty() && !tight(c) && !tight(out.back()) && !(depth > 0 && out.back() == u':'))
+            out += u' ';
+        pending = false;
+        if (c == u'{')
+            ++depth;
+        else if (c == u'}' && depth > 0)
+            --depth;
+        out += c;
+    }
+    return out;
+}
+
 QString Theme::styleSheet() const
 {
     const auto hex = [this](ColorRole r) { return color(r).name(QColor::HexArgb); };

@@ -25,6 +25,13 @@ enum class ColorRole {
 };
 
 /**
+ * @p sheet without the white space the style-sheet parser does not need: around braces,
+ * semicolons and commas, after a declaration's colon, and runs of it. Qt keeps the parser's
+ * token list of the last sheet it read, white-space tokens included, for the whole session.
+ */
+QString compactStyleSheet(QStringView sheet);
+
+/**
  * The current theme: a scheme generated from the seed for the current mode, turned into a
  * QPalette and one style sheet. Dark at every start; not persisted.
  */

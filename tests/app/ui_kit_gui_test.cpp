@@ -16,7 +16,9 @@
 #include "common/number_format.h"
 #include "gui_test_helpers.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -415,6 +417,76 @@ TEST_F(KitTest, percentFieldClampsAndHonoursWholeNumbers)
     QTest::keyClicks(pct, u"4,5%"_s);
     EXPECT_EQ(pct->text(), u"45%"_s);
     EXPECT_EQ(pct->value(), 45.0);
+}
+
+TEST(StyleSheet, CompactingKeepsTheSpacesThatCarryMeaning)
+{
+    struct Case {
+        const char16_t *sheet, *compact;
+    };
+    const Case cases[] = {
+        { u"\nQLabel { color: #ff000000; }\n", u"QLabel{color:#ff000000;}" },
+        // A value's parts and a descendant selector need their one space.
+        { u"QFrame { border: 1px  solid #ff112233; padding: 4px 8px; }", u"QFrame{border:1px solid #ff112233;padding:4px 8px;}" },
+        { u"QFrame[kit=\"statusBar\"]   QLabel { color: red; }", u"QFrame[kit=\"statusBar\"] QLabel{color:red;}" },
+        // A selector's colons are not a declaration's.
+        { u"QToolButton[kit=\"chip\"]:checked:hover ,\n QPushButton::menu-indicator { image: none; }",
+          u"QToolButton[kit=\"chip\"]:checked:hover,QPushButton::menu-indicator{image:none;}" },
+        { u"", u"" },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(compactStyleSheet(QStringView(c.sheet)), QString::fromUtf16(c.compact)) << QString::fromUtf16(c.sheet).toStdString();
+}
+
+TEST(StyleSheet, TheCompactSheetDrawsTheKitExactlyAsTheReadableOne)
+{
+    Theme theme;
+    QWidget window;
+    window.setObjectName(u"rootWindow"_s);
+    auto *layout = new QVBoxLayout(&window);
+    const auto withProperties = [](QWidget *w, std::initializer_list<std::pair<const char *, const char *>> properties) {
+        for (const auto &[name, value] : properties)
+            w->setProperty(name, QString::fromUtf8(value));
+        return w;
+    };
+    auto *card = new QFrame;
+    withProperties(card, { { "kit", "card" }, { "tone", "primary" } });
+    (new QVBoxLayout(card))->addWidget(new QLabel(u"Cartão"_s));
+    layout->addWidget(card);
+    auto *status = new QFrame;
+    withProperties(status, { { "kit", "statusBar" }, { "kind", "error" } });
+    auto *statusLayout = new QHBoxLayout(status);
+    statusLayout->addWidget(new QLabel(u"Erro ao gravar"_s));
+    auto *progress = new QProgressBar;
+    progress->setValue(40);
+    statusLayout->addWidget(progress);
+    statusLayout->addWidget(new QPushButton(u"Repetir"_s));
+    layout->addWidget(status);
+    layout->addWidget(withProperties(new QPushButton(u"Tonal"_s), { { "variant", "tonal" } }));
+    layout->addWidget(withProperties(new QPushButton(u"Outlined"_s), { { "variant", "outlined" } }));
+    layout->addWidget(withProperties(new QToolButton, { { "kit", "chip" }, { "tone", "secondary" } }));
+    layout->addWidget(withProperties(new QLabel(u"12 345,00 €"_s), { { "kit", "kpiValue" }, { "flag", "good" } }));
+    layout->addWidget(new QLineEdit(u"texto"_s));
+    window.resize(420, 480);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto drawn = [&window](const QString &sheet) {
+        qApp->setStyleSheet(sheet);
+        QApplication::processEvents();
+        return window.grab().toImage();
+    };
+    for (const ThemeMode mode : { ThemeMode::dark, ThemeMode::light }) {
+        theme.setMode(mode);
+        const QString readable = theme.styleSheet();
+        const QString compact = compactStyleSheet(readable);
+        ASSERT_LT(compact.size(), readable.size());
+        const QImage expected = drawn(readable);
+        EXPECT_TRUE(drawn(compact) == expected) << (mode == ThemeMode::dark ? "dark" : "light");
+        // The comparison must see a difference the sheet makes.
+        EXPECT_FALSE(drawn(QString()) == expected);
+    }
+    qApp->setStyleSheet(QString());
 }
 
 } // namespace
