@@ -7,10 +7,11 @@
 #include <QUrl>
 
 #if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
-#include <QCoro/QCoroDBusPendingCall>
+#include <QCoro/QCoroSignal>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
 #endif
 
 #ifdef Q_OS_WIN
@@ -53,8 +54,10 @@ QCoro::Task<bool> DesktopServicesSystem::showItemInFileManager(QString file)
                                                        u"/org/freedesktop/FileManager1"_s,
                                                        u"org.freedesktop.FileManager1"_s, u"ShowItems"_s);
     call << QStringList{QUrl::fromLocalFile(file).toString(QUrl::FullyEncoded)} << QString();
-    const QDBusMessage reply = co_await qCoro(bus.asyncCall(call, 5000)).waitForFinished();
-    co_return reply.type() == QDBusMessage::ReplyMessage;
+    // A watcher rather than QCoro's D-Bus support: that library would load at every start.
+    QDBusPendingCallWatcher watcher(bus.asyncCall(call, 5000));
+    co_await qCoro(&watcher, &QDBusPendingCallWatcher::finished);
+    co_return watcher.reply().type() == QDBusMessage::ReplyMessage;
 #else
     Q_UNUSED(file)
     co_return false;
