@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QFontDatabase>
 #include <QPointer>
 #include <QSettings>
 #include <QTimer>
@@ -27,6 +28,10 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <thread>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -100,6 +105,22 @@ public:
 private:
     bool m_armed;
     Work m_work;
+};
+
+/// Loads the font database on a thread of its own; joined when it goes out of scope.
+class FontDatabaseWarmUp
+{
+public:
+    FontDatabaseWarmUp()
+        : m_thread([] { (void)QFontDatabase::families(); })
+    {
+    }
+    ~FontDatabaseWarmUp() { m_thread.join(); }
+    FontDatabaseWarmUp(const FontDatabaseWarmUp &) = delete;
+    FontDatabaseWarmUp &operator=(const FontDatabaseWarmUp &) = delete;
+
+private:
+    std::thread m_thread;
 };
 
 enum class BenchEnd { none, firstFrame, shellClients, shellData };
@@ -212,6 +233,11 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated, BenchEnd benchEnd)
 
 int main(int argc, char **argv)
 {
+#ifdef __GLIBC__
+    // One heap for every thread: the few helper threads of a start (module and font loading,
+    // the network) would each get a heap of their own, and their leftovers would stay apart.
+    mallopt(M_ARENA_MAX, 1);
+#endif
     const QStringList args = rawArguments(argc, argv);
     const InstallerHookCall hook = detectInstallerHook(args);
     setIdentity();
@@ -239,6 +265,9 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
+    // Reading the system's font set is the largest single step of a start and needs only the
+    // application object: it runs beside the rest of the start until the first text is measured.
+    FontDatabaseWarmUp fonts;
     initUpdateBridge();
     // A loaded answer's blocks are reused by the next one within a burst of work, and given
     // back while the window waits for the user.
