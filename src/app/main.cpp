@@ -22,15 +22,18 @@
 #include <QDateTime>
 #include <QFontDatabase>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
+#include <dlfcn.h>
 #include <functional>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <future>
 #include <thread>
 #include <memory>
 #include <optional>
@@ -107,20 +110,50 @@ private:
     Work m_work;
 };
 
-/// Loads the font database on a thread of its own; joined when it goes out of scope.
+/**
+ * Loads the fonts on a thread of its own. fontconfig's own set-up (its configuration and cache
+ * files) needs nothing of Qt's, so it starts before the application object; Qt's font database
+ * follows once that exists. join() before the application object goes.
+ */
 class FontDatabaseWarmUp
 {
 public:
     FontDatabaseWarmUp()
-        : m_thread([] { (void)QFontDatabase::families(); })
+        : m_thread([this] {
+            // Found in the process, not linked: the platform's font support loaded it already.
+            using FcInitFunction = int (*)();
+            if (const auto fcInit = reinterpret_cast<FcInitFunction>(dlsym(RTLD_DEFAULT, "FcInit")))
+                fcInit();
+            if (m_ready.get())
+                (void)QFontDatabase::families();
+        })
     {
     }
-    ~FontDatabaseWarmUp() { m_thread.join(); }
+    ~FontDatabaseWarmUp() { join(); }
     FontDatabaseWarmUp(const FontDatabaseWarmUp &) = delete;
     FontDatabaseWarmUp &operator=(const FontDatabaseWarmUp &) = delete;
 
+    void applicationReady() { answer(true); }
+    void join()
+    {
+        answer(false);
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
 private:
-    std::thread m_thread;
+    void answer(bool ready)
+    {
+        if (!m_answered) {
+            m_answered = true;
+            m_application.set_value(ready);
+        }
+    }
+
+    std::promise<bool> m_application;
+    std::future<bool> m_ready = m_application.get_future();
+    bool m_answered = false;
+    std::thread m_thread; // last: its work uses the members above
 };
 
 enum class BenchEnd { none, firstFrame, shellClients, shellData };
@@ -264,10 +297,12 @@ int main(int argc, char **argv)
             preloadBackendModule(BackendModuleKind::hosted);
     }
 
-    QApplication app(argc, argv);
-    // Reading the system's font set is the largest single step of a start and needs only the
-    // application object: it runs beside the rest of the start until the first text is measured.
+    // Reading the system's fonts is the largest single step of a start: it runs beside the
+    // application object's set-up and the rest of the start until the first text is measured.
     FontDatabaseWarmUp fonts;
+    QApplication app(argc, argv);
+    fonts.applicationReady();
+    const auto fontsDone = qScopeGuard([&fonts] { fonts.join(); });
     initUpdateBridge();
     // A loaded answer's blocks are reused by the next one within a burst of work, and given
     // back while the window waits for the user.
