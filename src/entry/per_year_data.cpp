@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "entry/per_year_data.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
@@ -12,6 +14,8 @@ YearData<QList<Funcionario>> pessoalFromData(const Json &data)
         return out;
     QList<Funcionario> lista;
     lista.reserve(qsizetype(data.size())); // a whole portfolio's staff is held all session
+    // A staff list repeats a few roles; equal role texts share one copy.
+    QList<QString> roles;
     int index = 0;
     for (const Json &e : data) {
         if (e.is_object()) {
@@ -21,6 +25,11 @@ YearData<QList<Funcionario>> pessoalFromData(const Json &data)
                 out.error = u"data[%1].%2"_s.arg(index).arg(error);
                 return out;
             }
+            const auto role = std::find(roles.cbegin(), roles.cend(), f->funcao);
+            if (role != roles.cend())
+                f->funcao = *role;
+            else if (roles.size() < 32)
+                roles.append(f->funcao);
             lista.append(std::move(*f));
         }
         ++index;

@@ -160,6 +160,29 @@ TEST(PessoalLoad, ReadsObjectsAndFailsTheYearOnAWrongType)
     EXPECT_EQ(pessoalToData(*c.pessoalPorAno.value(2026)).size(), 2u);
 }
 
+TEST(PessoalLoad, EqualRolesShareOneTextAndKeepTheirValues)
+{
+    const Json data = Json::parse(R"([{"id": "a", "funcao": "Técnica"}, {"id": "b", "funcao": "Gestor"},
+                                      {"id": "c", "funcao": "Técnica"}, {"id": "d"}, {"id": "e", "funcao": ""}])");
+    const YearData<QList<Funcionario>> r = pessoalFromData(data);
+    ASSERT_TRUE(r.value);
+    const QList<Funcionario> &lista = *r.value;
+    ASSERT_EQ(lista.size(), 5);
+    EXPECT_EQ(lista[0].funcao, u"Técnica"_s);
+    EXPECT_EQ(lista[1].funcao, u"Gestor"_s);
+    EXPECT_EQ(lista[2].funcao, u"Técnica"_s);
+    EXPECT_EQ(lista[0].funcao.constData(), lista[2].funcao.constData()); // one copy
+    EXPECT_NE(lista[0].funcao.constData(), lista[1].funcao.constData());
+    EXPECT_TRUE(lista[3].funcao.isEmpty());
+    EXPECT_TRUE(lista[4].funcao.isEmpty());
+
+    // Sharing is copy-on-write: editing one employee's role leaves the other's alone.
+    QList<Funcionario> edited = lista;
+    edited[2].funcao.append(u" sénior"_s);
+    EXPECT_EQ(edited[0].funcao, u"Técnica"_s);
+    EXPECT_EQ(edited[2].funcao, u"Técnica sénior"_s);
+}
+
 namespace {
 
 // Every object's members in the opposite order, at every depth.
