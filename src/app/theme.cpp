@@ -98,8 +98,15 @@ QString compactStyleSheet(QStringView sheet)
     out.reserve(sheet.size());
     int depth = 0;         // inside a rule's braces
     bool pending = false;  // white space seen since the last character written
+    QChar quote;           // inside a quoted text, which is copied as it stands
     const auto tight = [](QChar c) { return c == u'{' || c == u'}' || c == u';' || c == u','; };
     for (const QChar c : sheet) {
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote)
+                quote = QChar();
+            continue;
+        }
         if (c.isSpace()) {
             pending = true;
             continue;
@@ -107,7 +114,9 @@ QString compactStyleSheet(QStringView sheet)
         if (pending && !out.isEmpty() && !tight(c) && !tight(out.back()) && !(depth > 0 && out.back() == u':'))
             out += u' ';
         pending = false;
-        if (c == u'{')
+        if (c == u'"' || c == u'\'')
+            quote = c;
+        else if (c == u'{')
             ++depth;
         else if (c == u'}' && depth > 0)
             --depth;

@@ -432,6 +432,9 @@ TEST(StyleSheet, CompactingKeepsTheSpacesThatCarryMeaning)
         // A selector's colons are not a declaration's.
         { u"QToolButton[kit=\"chip\"]:checked:hover ,\n QPushButton::menu-indicator { image: none; }",
           u"QToolButton[kit=\"chip\"]:checked:hover,QPushButton::menu-indicator{image:none;}" },
+        // Quoted texts are copied as they stand.
+        { u"QLabel { font-family: \"Deja Vu:  Sans\" ; } QFrame[kind='a  b'] { border: none; }",
+          u"QLabel{font-family:\"Deja Vu:  Sans\";}QFrame[kind='a  b']{border:none;}" },
         { u"", u"" },
     };
     for (const Case &c : cases)
