@@ -30,14 +30,14 @@
 #include <cstdio>
 #include <dlfcn.h>
 #include <functional>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
-#include <future>
-#include <thread>
-#include <memory>
-#include <optional>
-#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace lumedra;

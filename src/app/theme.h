@@ -27,8 +27,8 @@ enum class ColorRole {
 /**
  * @p sheet without the white space the style-sheet parser does not need: around braces,
  * semicolons and commas, after a declaration's colon, and runs of it; quoted texts stay as
- * they are. Qt keeps the parser's
- * token list of the last sheet it read, white-space tokens included, for the whole session.
+ * they are. Qt keeps the parser's token list of the last sheet it read, white-space tokens
+ * included, for the whole session.
  */
 QString compactStyleSheet(QStringView sheet);
 

@@ -105,9 +105,9 @@ public:
     }
 
     /// The keys in insertion order.
-    template<typename List> List keysAs() const
+    template<typename Keys> Keys keysAs() const
     {
-        List keys;
+        Keys keys;
         for (const auto &e : entries())
             keys.push_back(e.first);
         return keys;
