@@ -10,7 +10,7 @@ BUILD_DIR="${LUMEDRA_BUILD_DIR:-$ROOT/build}"
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git lld
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-httpserver-dev qt6-qpa-plugins libgl-dev
-  qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libsimdjson-dev libssl-dev
+  qcoro-qt6-dev qtkeychain-qt6-dev nlohmann-json3-dev libsimdjson-dev libssl-dev zlib1g-dev
   libpq-dev postgresql-15
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools

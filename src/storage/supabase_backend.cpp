@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroSignal>
+#include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
@@ -69,6 +70,12 @@ bool ownedByOther(const Json &row, const QString &uid)
     return !owner.is_null() && jsonToText(owner) != uid;
 }
 
+BackendError timedOut(std::chrono::milliseconds timeout)
+{
+    return BackendError(0, u"timeout"_s,
+                        u"The server did not answer within %1 s"_s.arg(double(timeout.count()) / 1000.0));
+}
+
 BackendError noSession()
 {
     return BackendError(401, u"no_authorization"_s, u"This operation requires a signed-in user"_s);
@@ -124,20 +131,31 @@ QString SupabaseBackend::bearer() const
 
 QCoro::Task<SupabaseBackend::Reply> SupabaseBackend::send(SendRequest call)
 {
+    call.headers.prepend({"X-Client-Info", kClientInfo});
+    call.headers.prepend({"apikey", m_options.anonKey.toUtf8()});
+    if (HttpClient::reachesDirectly(call.url)) {
+        HttpRequest request{call.verb, call.url, std::move(call.headers), std::move(call.body), call.timeout};
+        HttpResponse answer = co_await m_http.send(std::move(request));
+        if (answer.timedOut)
+            throw timedOut(call.timeout);
+        if (answer.status == 0)
+            throw BackendError(0, u"network_error"_s, answer.error);
+        co_return Reply{answer.status, std::move(answer.body), QString::fromLatin1(answer.contentType)};
+    }
+
+    // Through a proxy: Qt's HTTP stack, which speaks to proxies.
+    if (!m_network)
+        m_network = std::make_unique<QNetworkAccessManager>();
     QNetworkRequest request(call.url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setRawHeader("apikey", m_options.anonKey.toUtf8());
-    request.setRawHeader("X-Client-Info", kClientInfo);
     for (const auto &[name, value] : call.headers)
         request.setRawHeader(name, value);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(
-        call.verb == "GET" ? m_network.get(request) : m_network.sendCustomRequest(request, call.verb, call.body));
-    const std::chrono::milliseconds timeout = call.timeout;
-    const bool finished = co_await qCoro(*reply).waitForFinished(timeout);
+        call.verb == "GET" ? m_network->get(request) : m_network->sendCustomRequest(request, call.verb, call.body));
+    const bool finished = co_await qCoro(*reply).waitForFinished(call.timeout);
     if (!finished) {
         reply->abort();
-        throw BackendError(0, u"timeout"_s,
-                           u"The server did not answer within %1 s"_s.arg(double(timeout.count()) / 1000.0));
+        throw timedOut(call.timeout);
     }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status == 0)

@@ -2,16 +2,18 @@
 #pragma once
 
 #include "storage/backend.h"
+#include "storage/http_client.h"
 #include "storage/session_store.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QNetworkAccessManager>
 #include <QTimer>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
+
+class QNetworkAccessManager;
 
 namespace lumedra {
 
@@ -117,7 +119,8 @@ private:
     QString newChallenge(const QString &flow);
 
     Options m_options;
-    QNetworkAccessManager m_network;
+    HttpClient m_http;
+    std::unique_ptr<QNetworkAccessManager> m_network; ///< made when a proxy applies
     std::optional<AuthSession> m_session;
     QTimer m_refreshTimer;
     bool m_refreshing = false;
