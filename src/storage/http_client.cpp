@@ -151,6 +151,14 @@ public:
         m_settled = false;
         m_timedOut = false;
         m_socketError.clear();
+        if (m_socket->state() == QAbstractSocket::UnconnectedState) {
+            // The connect failed inside the call that started it (no route, no TLS), before
+            // there was an exchange to end; no signal will come.
+            m_socketError = m_socket->errorString();
+            m_reader->closed();
+            settle();
+            return;
+        }
         m_deadline.start(std::max(timeout, std::chrono::milliseconds(1)));
         // Before the connection is up (or encrypted) the socket keeps this until it is.
         m_socket->write(message);
@@ -323,14 +331,15 @@ QCoro::Task<HttpResponse> HttpClient::send(HttpRequest request)
     }
     const QByteArray message = requestMessage(request);
     if (message.isEmpty()) {
-        failure.error = u"A request header holds a line break"_s;
+        failure.error = u"A request header holds a line break or has no valid name"_s;
         co_return failure;
     }
     const bool bodiless = request.verb == "HEAD";
     const QString server = serverKey(request.url);
     const auto deadline = std::chrono::steady_clock::now() + request.timeout;
     for (int round = 0;; ++round) {
-        Connection *c = takeIdle(server);
+        // The retry goes on a fresh connection: the other kept ones may be as dead as the first.
+        Connection *c = round == 0 ? takeIdle(server) : nullptr;
         if (!c)
             c = open(request.url, server);
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
