@@ -238,7 +238,7 @@ bool writeFixture(const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const std::string text = fixture.dump();
+    const JsonString text = fixture.dump();
     file.write(text.data(), qint64(text.size()));
     return file.commit();
 }

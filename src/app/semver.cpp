@@ -35,13 +35,13 @@ std::optional<QString> greatestInList(const Json &list)
     QStringList candidates;
     for (const Json &e : list) {
         if (e.is_string()) {
-            candidates.append(toQ(e.get<std::string>()));
+            candidates.append(toQ(e.get_ref<const JsonString &>()));
         } else if (e.is_object()) {
             for (const char *key : {"version", "tag", "name"}) {
                 const Json &v = jsonMember(e, key);
                 if (!v.is_null()) {
                     if (v.is_string())
-                        candidates.append(toQ(v.get<std::string>()));
+                        candidates.append(toQ(v.get_ref<const JsonString &>()));
                     break;
                 }
             }
@@ -81,7 +81,7 @@ std::optional<QString> latestVersionInFeed(const Json &feed)
             if (v.is_null())
                 continue;
             if (v.is_string()) {
-                const QString text = toQ(v.get<std::string>()).trimmed();
+                const QString text = toQ(v.get_ref<const JsonString &>()).trimmed();
                 if (!text.isEmpty())
                     return text;
             }

@@ -56,7 +56,7 @@ QString applyJson(AppConfig &c, const Json &obj)
             for (const auto &d : value) {
                 if (!d.is_string())
                     return u"\"institutional_domains\" holds a value that is not text"_s;
-                domains << toQ(d.get<std::string>());
+                domains << toQ(d.get_ref<const JsonString &>());
             }
             c.institutionalDomains = normaliseDomains(domains);
             continue;
@@ -64,7 +64,7 @@ QString applyJson(AppConfig &c, const Json &obj)
         if (QString *field = fieldFor(c, key)) {
             if (!value.is_string())
                 return u"\"%1\" is not text"_s.arg(toQ(key));
-            *field = toQ(value.get<std::string>()).trimmed();
+            *field = toQ(value.get_ref<const JsonString &>()).trimmed();
         }
     }
     return {};

@@ -28,7 +28,7 @@ std::optional<double> jsonToDouble(const Json &value)
         return value.get<double>();
     if (value.is_string()) {
         bool ok = false;
-        const double d = toQ(value.get<std::string>()).trimmed().toDouble(&ok);
+        const double d = toQ(value.get_ref<const JsonString &>()).trimmed().toDouble(&ok);
         if (ok)
             return d;
     }
@@ -56,7 +56,7 @@ int jsonToInt(const Json &value, int fallback)
     }
     if (value.is_string()) {
         bool ok = false;
-        const int i = toQ(value.get<std::string>()).trimmed().toInt(&ok);
+        const int i = toQ(value.get_ref<const JsonString &>()).trimmed().toInt(&ok);
         if (ok)
             return i;
     }
@@ -68,7 +68,7 @@ QString jsonToText(const Json &value)
     if (value.is_null())
         return {};
     if (value.is_string())
-        return toQ(value.get<std::string>());
+        return toQ(value.get_ref<const JsonString &>());
     return toQ(value.dump());
 }
 
@@ -153,7 +153,7 @@ Json fromSimd(simdjson::dom::element element)
         if (size <= kSmallObject) {
             for (const simdjson::dom::key_value_pair field : fields) {
                 // A repeated key keeps its first place and takes the last value, as nlohmann does.
-                map.emplace(std::string(field.key), Json()).first->second = fromSimd(field.value);
+                map.emplace(JsonString(field.key), Json()).first->second = fromSimd(field.value);
             }
             return out;
         }
@@ -164,7 +164,7 @@ Json fromSimd(simdjson::dom::element element)
                 *repeated = fromSimd(field.value);
                 continue;
             }
-            map.emplace_back(std::string(field.key), fromSimd(field.value));
+            map.emplace_back(JsonString(field.key), fromSimd(field.value));
             index.add(map.size() - 1);
         }
         return out;
@@ -179,7 +179,7 @@ Json fromSimd(simdjson::dom::element element)
     case Type::DOUBLE:
         return Json(element.get_double().value_unsafe());
     case Type::STRING:
-        return Json(std::string(element.get_string().value_unsafe()));
+        return Json(JsonString(element.get_string().value_unsafe()));
     case Type::BOOL:
         return Json(element.get_bool().value_unsafe());
     case Type::NULL_VALUE:
@@ -389,7 +389,7 @@ public:
             return;
         }
         case Json::value_t::string:
-            text(v.get_ref<const std::string &>());
+            text(v.get_ref<const JsonString &>());
             return;
         case Json::value_t::boolean:
             v.get<bool>() ? put("true", 4) : put("false", 5);
@@ -440,7 +440,7 @@ private:
         put(buffer, std::size_t(r.ptr - buffer));
     }
 
-    void text(const std::string &s)
+    void text(const JsonString &s)
     {
         const auto *p = reinterpret_cast<const unsigned char *>(s.data());
         unsigned seen = 0;

@@ -9,10 +9,16 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace lumedra {
 
-using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t,
+/// The JSON type's text: its characters come from the same per-thread pool as its nodes, since
+/// a table answer makes as many texts (ids, names, times) as values.
+using JsonString = std::basic_string<char, std::char_traits<char>, JsonAllocator<char>>;
+
+using Json = nlohmann::basic_json<nlohmann::ordered_map, std::vector, JsonString, bool, std::int64_t,
                                  std::uint64_t, double, JsonAllocator>;
 
 /// A number, or a text that reads as a number after trimming ("12.5", " 3 "), as a real.
@@ -33,8 +39,13 @@ QString jsonToText(const Json &value);
 const Json &jsonMember(const Json &object, const char *key);
 
 /// UTF-8 conversions between the JSON library's strings and QString.
-inline QString toQ(const std::string &s) { return QString::fromStdString(s); }
-inline std::string toStd(const QString &s) { return s.toStdString(); }
+inline QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+inline QByteArray toBytes(std::string_view s) { return QByteArray(s.data(), qsizetype(s.size())); }
+inline JsonString toStd(const QString &s)
+{
+    const QByteArray utf8 = s.toUtf8();
+    return JsonString(utf8.constData(), std::size_t(utf8.size()));
+}
 
 /// Parses @p utf8 as JSON; nothing (and @p error set) when it is not valid JSON.
 std::optional<Json> parseJson(const QByteArray &utf8, QString *error = nullptr);

@@ -88,8 +88,8 @@ std::optional<QByteArray> base64Member(const Json &root, const char *key)
     const Json &v = jsonMember(root, key);
     if (!v.is_string())
         return std::nullopt;
-    const std::string &s = v.get_ref<const std::string &>();
-    auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(s),
+    const JsonString &s = v.get_ref<const JsonString &>();
+    auto decoded = QByteArray::fromBase64Encoding(QByteArray(s.data(), qsizetype(s.size())),
                                                   QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
@@ -116,7 +116,7 @@ bool isBackupEnvelope(const Json &root)
     if (enc.is_number_float())
         return enc.get<double>() == 1.0;
     if (enc.is_string())
-        return enc.get_ref<const std::string &>() == "1";
+        return enc.get_ref<const JsonString &>() == "1";
     return false;
 }
 

@@ -13,7 +13,7 @@ std::optional<QDateTime> readTime(const Json &value)
 {
     if (!value.is_string())
         return std::nullopt;
-    return parseIsoDateTime(toQ(value.get<std::string>()));
+    return parseIsoDateTime(toQ(value.get_ref<const JsonString &>()));
 }
 
 Json timeOrNull(const std::optional<QDateTime> &time)

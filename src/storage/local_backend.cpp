@@ -178,7 +178,7 @@ public:
         QString name;
         QString type;
         Kind kind = Kind::Text;
-        std::string key;  ///< the name as a JSON member
+        JsonString key;   ///< the name as a JSON member
         QString sqlName;  ///< the name quoted for SQL
     };
     struct Table {
@@ -186,7 +186,7 @@ public:
         QList<Column> columns;
         QStringList primaryKey;
         QString sqlName;       ///< the table name quoted for SQL
-        std::string ownerKey;  ///< the owner column as a JSON member
+        JsonString ownerKey;   ///< the owner column as a JSON member
 
         const Column *find(const QString &name) const
         {
@@ -370,7 +370,7 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
     const auto invalid = [&](const QString &typeName) {
         return BackendError(400, u"22P02"_s,
                             u"invalid input syntax for type %1: \"%2\" (column %3.%4)"_s
-                                .arg(typeName, value.is_string() ? toQ(value.get<std::string>())
+                                .arg(typeName, value.is_string() ? toQ(value.get_ref<const JsonString &>())
                                                                  : toQ(value.dump()),
                                      t.rule.name, c.name));
     };
@@ -385,7 +385,7 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
         }
         if (value.is_string()) {
             bool ok = false;
-            const qint64 n = toQ(value.get<std::string>()).trimmed().toLongLong(&ok);
+            const qint64 n = toQ(value.get_ref<const JsonString &>()).trimmed().toLongLong(&ok);
             if (ok)
                 return n;
         }
@@ -393,7 +393,7 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
     }
     if (c.kind == Kind::Timestamp) {
         if (value.is_string()) {
-            if (auto time = parseIsoDateTime(toQ(value.get<std::string>()))) {
+            if (auto time = parseIsoDateTime(toQ(value.get_ref<const JsonString &>()))) {
                 // A time without a zone is read as UTC, as the hosted database does.
                 if (time->timeSpec() == Qt::LocalTime)
                     time = QDateTime(time->date(), time->time(), Qt::UTC);
@@ -403,7 +403,7 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
         throw invalid(u"timestamp with time zone"_s);
     }
     if (value.is_string())
-        return toQ(value.get<std::string>());
+        return toQ(value.get_ref<const JsonString &>());
     if (value.is_number_integer() || value.is_number_float() || value.is_boolean())
         return toQ(value.dump());
     throw invalid(u"text"_s);
@@ -454,7 +454,7 @@ LocalBackend::Db::PreparedRow LocalBackend::Db::prepareRow(const Table &t, const
     bool hasOwner = false;
     bool hasCreated = false;
     for (auto it = row.begin(); it != row.end(); ++it) {
-        const std::string &key = it.key();
+        const JsonString &key = it.key();
         const Column *c = t.findKey(key);
         if (!c) {
             throw BackendError(400, u"PGRST204"_s,
@@ -559,7 +559,7 @@ Json LocalBackend::Db::columnValue(sqlite3_stmt *statement, int index, bool json
         if (auto parsed = parseJson(QByteArray::fromRawData(text.data(), qsizetype(text.size()))))
             return std::move(*parsed);
     }
-    return std::string(text);
+    return JsonString(text);
 }
 
 void LocalBackend::Db::checkGranted(const Table &t, const TableRequest &r) const

@@ -31,7 +31,7 @@ QByteArray encodeQuery(const QList<QueryItem> &items)
 QString restFilterValue(const Json &value)
 {
     if (value.is_string())
-        return toQ(value.get<std::string>());
+        return toQ(value.get_ref<const JsonString &>());
     if (value.is_boolean())
         return value.get<bool>() ? u"true"_s : u"false"_s;
     return toQ(value.dump());
@@ -152,8 +152,8 @@ BackendError backendErrorFrom(int httpStatus, const QByteArray &body)
     const auto firstText = [&o](std::initializer_list<const char *> keys) {
         for (const char *key : keys) {
             const Json &v = jsonMember(o, key);
-            if (v.is_string() && !v.get<std::string>().empty())
-                return toQ(v.get<std::string>());
+            if (v.is_string() && !v.get_ref<const JsonString &>().empty())
+                return toQ(v.get_ref<const JsonString &>());
         }
         return QString();
     };

@@ -135,10 +135,10 @@ TEST(CliVehicle, DieselAgainstElectric)
                           "custoCompraLiquido", "despesasAnuaisLiquidas", "amortizacaoAnual", "poupancaIrcAnual",
                           "taAnual", "custoLiquidoAnual", "custoTotalHorizonte", "residualUsado", "autoRes",
                           "kmTotal", "custoKm", "custoMensalEq", "vantagemFiscalAnual", "vantagemFiscalHorizonte"};
-    std::vector<std::string> order;
+    std::vector<JsonString> order;
     for (auto it = a.begin(); it != a.end(); ++it)
         order.push_back(it.key());
-    EXPECT_EQ(order, std::vector<std::string>(std::begin(keys), std::end(keys)));
+    EXPECT_EQ(order, std::vector<JsonString>(std::begin(keys), std::end(keys)));
 }
 
 TEST(CliEni, ValuesAndFigures)

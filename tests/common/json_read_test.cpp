@@ -174,7 +174,7 @@ TEST(JsonRead, ArrayElementsHandedOverOneByOneReadAsTheWholeDocument)
 TEST(JsonRead, WritesExactlyAsTheJsonLibrary)
 {
     const auto library = [](const Json &v) {
-        return QByteArray::fromStdString(v.dump(-1, ' ', false, Json::error_handler_t::replace));
+        return toBytes(v.dump(-1, ' ', false, Json::error_handler_t::replace));
     };
     Json staff = Json::array();
     for (int i = 0; i < 3; ++i) {
@@ -214,5 +214,5 @@ TEST(JsonRead, WritesExactlyAsTheJsonLibrary)
         SCOPED_TRACE(library(v).left(80).toStdString());
         EXPECT_EQ(dumpJson(v), library(v));
     }
-    EXPECT_EQ(dumpJson(staff, 2), QByteArray::fromStdString(staff.dump(2, ' ', false, Json::error_handler_t::replace)));
+    EXPECT_EQ(dumpJson(staff, 2), toBytes(staff.dump(2, ' ', false, Json::error_handler_t::replace)));
 }

@@ -61,7 +61,7 @@ TEST(CarteiraJson, WritesKeysInOrderAndRoundTrips)
                                "precoVendaEstimado,sentimento,indicadores"_s);
     EXPECT_EQ(j["acoes"][0]["indicadores"].size(), 14u);
     EXPECT_EQ(j["cripto"][0]["indicadores"].size(), 12u);
-    const std::string text = j.dump();
+    const JsonString text = j.dump();
     EXPECT_NE(text.find(R"("valorAtualEur":400000.0)"), std::string::npos);
     EXPECT_NE(text.find(R"("sentimento":"bullish")"), std::string::npos);
     EXPECT_NE(text.find(R"("precoVendaEstimado":null)"), std::string::npos); // the crypto one

@@ -194,7 +194,7 @@ TEST(FuncionarioJson, WritesKeysInOrderWithRealAmounts)
               "custoVeiculoEmpresaMensal,combustivelMensal,portagensMensal,seguroAutomovelMensal,"
               "seguroVidaMensal,formacaoMensal,medicinaTrabalhoMensal,outrosMensal,fixosPorMes,"
               "comissoesPorMes,premiosPorMes,faturacaoAtribuidaPorMes,horasTrabalhadasPorMes,projetosPorMes"_s);
-    const std::string text = j.dump();
+    const JsonString text = j.dump();
     EXPECT_NE(text.find(R"("precoBase":400000.0)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("entradaAno":2026,)"), std::string::npos) << text;
     EXPECT_NE(text.find(R"("comissoesPorMes":{"2026-03":150.0})"), std::string::npos) << text;
@@ -392,7 +392,7 @@ TEST(FuncionarioJson, ReadsTheSameWhateverTheKeyOrder)
         for (std::size_t i = 0; i < members.size(); ++i) {
             const std::size_t k = kind == 0 ? members.size() - 1 - i : kind == 1 ? (i + 7) % members.size() : i;
             if (kind == 2)
-                o["x" + std::to_string(i)] = 1;
+                o[("x" + std::to_string(i)).c_str()] = 1;
             const auto &member = *(members.begin() + std::ptrdiff_t(k));
             o[member.first] = member.second;
         }

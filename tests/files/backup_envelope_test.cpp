@@ -24,7 +24,7 @@ Json parsed(const QByteArray &text)
 
 QByteArray b64(const Json &env, const char *key)
 {
-    return QByteArray::fromBase64(QByteArray::fromStdString(env.at(key).get<std::string>()));
+    return QByteArray::fromBase64(toBytes(env.at(key).get_ref<const JsonString &>()));
 }
 
 /// The key the reference tool derives for the same password, salt and count.

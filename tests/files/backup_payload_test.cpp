@@ -33,11 +33,11 @@ BackupPayloadInput baseInput()
     return in;
 }
 
-std::vector<std::string> ids(const Json &payload)
+std::vector<JsonString> ids(const Json &payload)
 {
-    std::vector<std::string> out;
+    std::vector<JsonString> out;
     for (const Json &c : payload.at("clientes"))
-        out.push_back(c.at("id").get<std::string>());
+        out.push_back(c.at("id").get<JsonString>());
     return out;
 }
 
@@ -46,10 +46,10 @@ std::vector<std::string> ids(const Json &payload)
 TEST(BackupPayload, FullBackupWithoutSelectionKeepsEveryRowAndItsColumns)
 {
     const Json p = buildClientesBackupPayload(baseInput());
-    std::vector<std::string> keys;
+    std::vector<JsonString> keys;
     for (const auto &[k, v] : p.items())
         keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"schema", "app", "exported_at", "mode", "since", "years", "owner_email",
+    EXPECT_EQ(keys, (std::vector<JsonString>{"schema", "app", "exported_at", "mode", "since", "years", "owner_email",
                                               "settings", "clientes"}));
     EXPECT_EQ(p.at("schema"), 1);
     EXPECT_EQ(p.at("app"), "Lumedra");
@@ -58,7 +58,7 @@ TEST(BackupPayload, FullBackupWithoutSelectionKeepsEveryRowAndItsColumns)
     EXPECT_TRUE(p.at("since").is_null());
     EXPECT_EQ(p.at("owner_email"), "Ana@X.pt");
     EXPECT_EQ(p.at("years"), Json::array({2023, 2024, 2025}));
-    EXPECT_EQ(ids(p), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(ids(p), (std::vector<JsonString>{"1", "2", "3"}));
     const Json &first = p.at("clientes")[0];
     EXPECT_EQ(first.at("anos"), Json::array({2024, 2025}));
     EXPECT_TRUE(first.at("nif").is_null()) << "columns are kept as the backend gave them";
@@ -71,7 +71,7 @@ TEST(BackupPayload, SelectionFiltersYearsAndDropsClientsWithoutThem)
     struct Case {
         const char *why;
         QList<int> selection;
-        std::vector<std::string> ids;
+        std::vector<JsonString> ids;
         Json years;
     };
     const Case cases[] = {

@@ -37,7 +37,7 @@ TEST(HostedModule, SignsUpReadsAndWritesThroughTheModule)
     ASSERT_FALSE(events.isEmpty());
     EXPECT_EQ(events.last().at(0).value<Backend::AuthEvent>(), Backend::AuthEvent::SignedIn);
 
-    const std::string uid = toStd(backend.currentUserId());
+    const JsonString uid = toStd(backend.currentUserId());
     await(backend.from(u"clientes"_s).insert(Json{{"id", "m1"}, {"owner_id", uid}, {"nome", "Oficina"}}).execute());
     const Json rows = await(backend.from(u"clientes"_s).select(u"nome"_s).eq(u"owner_id"_s, uid).execute());
     ASSERT_EQ(rows.size(), 1u);

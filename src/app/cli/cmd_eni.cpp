@@ -13,7 +13,7 @@ namespace lumedra::cli {
 
 namespace {
 
-bool knownKey(const std::string &key)
+bool knownKey(std::string_view key)
 {
     for (EniLdaCampo c : eniLdaCampos()) {
         if (key == eniLdaJsonKey(c))

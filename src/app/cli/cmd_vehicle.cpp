@@ -61,7 +61,7 @@ QString setField(VeiculoSimInput &in, const Field &f, const Json &v)
         {
             if (!v.is_string())
                 return u"a text"_s;
-            in.*m = toQ(v.get<std::string>());
+            in.*m = toQ(v.get_ref<const JsonString &>());
             return {};
         }
         QString operator()(double VeiculoSimInput::*m) const
@@ -89,7 +89,7 @@ QString setField(VeiculoSimInput &in, const Field &f, const Json &v)
         }
         QString operator()(TipoEnergia VeiculoSimInput::*m) const
         {
-            const auto t = v.is_string() ? tipoEnergiaFromName(toQ(v.get<std::string>())) : std::nullopt;
+            const auto t = v.is_string() ? tipoEnergiaFromName(toQ(v.get_ref<const JsonString &>())) : std::nullopt;
             if (!t)
                 return u"one of gasolina, diesel, hibridoPlugIn, eletrico"_s;
             in.*m = *t;
@@ -97,7 +97,7 @@ QString setField(VeiculoSimInput &in, const Field &f, const Json &v)
         }
         QString operator()(RegimeIvaEmpresa VeiculoSimInput::*m) const
         {
-            const auto r = v.is_string() ? regimeIvaFromName(toQ(v.get<std::string>())) : std::nullopt;
+            const auto r = v.is_string() ? regimeIvaFromName(toQ(v.get_ref<const JsonString &>())) : std::nullopt;
             if (!r)
                 return u"one of geral, setorComDeducao"_s;
             in.*m = *r;
