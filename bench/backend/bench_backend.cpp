@@ -23,7 +23,7 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
-#include <sys/resource.h>
+#include <ctime>
 
 #include <algorithm>
 #include <chrono>
@@ -47,12 +47,12 @@ struct Stats {
     double cpuPerCallMs = 0;
 };
 
+/// The CPU time of the whole process (every thread), precise enough to sum call by call.
 double cpuMs()
 {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    const auto ms = [](const timeval &t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
-    return ms(u.ru_utime) + ms(u.ru_stime);
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 Stats summarise(std::vector<double> wall, double cpuTotal)
@@ -174,19 +174,21 @@ QCoro::Task<Stats> benchSave(Backend &backend, QString clienteId, Json staff, in
 {
     for (int i = 0; i < warmup; ++i)
         co_await upsertStaffRow(backend, clienteId, kAno, staff);
-    // The staff is handed over as the program hands over a freshly built one; copying the
-    // fixture for every call would charge this side a deep copy that the JavaScript side, which
-    // passes a reference to its fixture, never makes.
-    std::vector<Json> payloads(std::size_t(runs), staff);
+    // Each call gets a staff tree of its own, made just before the call and outside its
+    // measurement: the save cycle builds the tree from the staff list right before it saves, so
+    // the tree is fresh in the cache, as the JavaScript side's fixture is. Trees made all at
+    // once beforehand would be long cold by their turn, and walking one cost more than the save.
     std::vector<double> wall;
     wall.reserve(runs);
-    const double cpu0 = cpuMs();
+    double cpu = 0;
     for (int i = 0; i < runs; ++i) {
+        Json payload = staff;
+        const double c0 = cpuMs();
         const auto t0 = std::chrono::steady_clock::now();
-        co_await upsertStaffRow(backend, clienteId, kAno, std::move(payloads[std::size_t(i)]));
+        co_await upsertStaffRow(backend, clienteId, kAno, std::move(payload));
         wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+        cpu += cpuMs() - c0;
     }
-    const double cpu = cpuMs() - cpu0;
     const Json stored = co_await selectYearData(backend, YearTables::pessoal, clienteId, kAno);
     if (!stored.is_array() || stored.size() != std::size_t(kStaff))
         throw BackendError(0, u"bench"_s, u"the saved staff did not read back"_s);
