@@ -420,9 +420,8 @@ public:
                 }
                 return;
             }
-            char buffer[64];
-            char *end = nlohmann::detail::to_chars(buffer, buffer + sizeof buffer, d);
-            put(buffer, std::size_t(end - buffer));
+            char *at = room(64);
+            m_pos += std::size_t(nlohmann::detail::to_chars(at, at + 64, d) - at);
             return;
         }
         default:
@@ -435,35 +434,93 @@ private:
     template<typename Int>
     void integer(Int i)
     {
-        char buffer[24];
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, i);
-        put(buffer, std::size_t(r.ptr - buffer));
+        // Straight into the output: room for the longest 64-bit number.
+        char *at = room(24);
+        m_pos += std::size_t(std::to_chars(at, at + 24, i).ptr - at);
     }
 
     void text(const JsonString &s)
     {
         const auto *p = reinterpret_cast<const unsigned char *>(s.data());
-        unsigned seen = 0;
-        std::size_t i = 0;
-        // Eight bytes at a time while they are plain ASCII (the usual key or name).
-        for (; i + 8 <= s.size(); i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, p + i, 8);
-            if (needsLook(w))
-                break;
-        }
-        for (; i < s.size(); ++i)
-            seen |= kByteClass[p[i]];
-        if (!(seen & kEscaped) && (!(seen & kHigh) || isWellFormedUtf8(p, s.size()))) {
+        const std::size_t n = s.size();
+        if (isPlain(p, n)) {
             // One reservation for the quotes and the text.
-            char *at = room(s.size() + 2);
+            char *at = room(n + 2);
             at[0] = '"';
-            std::memcpy(at + 1, s.data(), s.size());
-            at[s.size() + 1] = '"';
-            m_pos += s.size() + 2;
+            copyShort(at + 1, s.data(), n);
+            at[n + 1] = '"';
+            m_pos += n + 2;
+            return;
+        }
+        unsigned seen = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            seen |= kByteClass[p[i]];
+        if (!(seen & kEscaped) && isWellFormedUtf8(p, n)) {
+            char *at = room(n + 2);
+            at[0] = '"';
+            copyShort(at + 1, s.data(), n);
+            at[n + 1] = '"';
+            m_pos += n + 2;
             return;
         }
         withLibrary([&](auto &lib) { lib.dump(Json(s), false, false, 0); });
+    }
+
+    /// True when no byte needs a look: plain ASCII without quotes, backslashes or controls.
+    /// Eight bytes at a time; the last word overlaps the one before rather than going by bytes.
+    static bool isPlain(const unsigned char *p, std::size_t n)
+    {
+        if (n >= 8) {
+            std::uint64_t w;
+            for (std::size_t i = 0; i + 8 < n; i += 8) {
+                std::memcpy(&w, p + i, 8);
+                if (needsLook(w))
+                    return false;
+            }
+            std::memcpy(&w, p + n - 8, 8);
+            return !needsLook(w);
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            if (kByteClass[p[i]])
+                return false;
+        }
+        return true;
+    }
+
+    /**
+     * Keys, names and numbers are a few bytes long, and the library's copy costs more in its
+     * call than in its moves: these go by two overlapping fixed-size moves, which compile
+     * inline. Longer copies go to the library.
+     */
+    static void copyShort(char *to, const char *from, std::size_t n)
+    {
+        if (n >= 16) {
+            if (n > 32) {
+                std::memcpy(to, from, n);
+                return;
+            }
+            char a[16], b[16];
+            std::memcpy(a, from, 16);
+            std::memcpy(b, from + n - 16, 16);
+            std::memcpy(to, a, 16);
+            std::memcpy(to + n - 16, b, 16);
+        } else if (n >= 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, from, 8);
+            std::memcpy(&b, from + n - 8, 8);
+            std::memcpy(to, &a, 8);
+            std::memcpy(to + n - 8, &b, 8);
+        } else if (n >= 4) {
+            std::uint32_t a, b;
+            std::memcpy(&a, from, 4);
+            std::memcpy(&b, from + n - 4, 4);
+            std::memcpy(to, &a, 4);
+            std::memcpy(to + n - 4, &b, 4);
+        } else if (n > 0) {
+            to[0] = from[0];
+            to[n / 2] = from[n / 2];
+            to[n - 1] = from[n - 1];
+        }
     }
 
     // Writes go through a cursor into room made ahead, not a checked append per character.
@@ -481,7 +538,7 @@ private:
     }
     void put(const char *text, std::size_t n)
     {
-        std::memcpy(room(n), text, n);
+        copyShort(room(n), text, n);
         m_pos += n;
     }
 

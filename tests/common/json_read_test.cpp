@@ -216,3 +216,29 @@ TEST(JsonRead, WritesExactlyAsTheJsonLibrary)
     }
     EXPECT_EQ(dumpJson(staff, 2), toBytes(staff.dump(2, ' ', false, Json::error_handler_t::replace)));
 }
+
+TEST(JsonRead, WritesTextsOfEveryLengthAsTheJsonLibrary)
+{
+    // The writer checks and copies short texts in word-sized moves that overlap at the end: every
+    // length across the move sizes, plain and with a byte that needs care at each position.
+    const char specials[] = {'"', '\\', '\x01', '\x7f', char(0xc3), char(0xff)};
+    for (std::size_t n = 0; n <= 40; ++n) {
+        JsonString plain;
+        for (std::size_t i = 0; i < n; ++i)
+            plain += char('a' + i % 26);
+        Json texts = Json::array({plain});
+        for (std::size_t at = 0; at < n; ++at) {
+            for (const char c : specials) {
+                JsonString t = plain;
+                t[at] = c;
+                texts.push_back(t);
+            }
+        }
+        Json keyed = Json::object();
+        keyed[plain] = plain;
+        for (const Json &v : {texts, keyed}) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(dumpJson(v), toBytes(v.dump(-1, ' ', false, Json::error_handler_t::replace)));
+        }
+    }
+}
