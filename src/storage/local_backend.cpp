@@ -559,7 +559,10 @@ Json LocalBackend::Db::columnValue(sqlite3_stmt *statement, int index, bool json
         if (auto parsed = parseJson(QByteArray::fromRawData(text.data(), qsizetype(text.size()))))
             return std::move(*parsed);
     }
-    return JsonString(text);
+    // Made in its place: a text built apart and moved in would be copied twice when short.
+    Json out(Json::value_t::string);
+    out.get_ref<JsonString &>().assign(text.data(), text.size());
+    return out;
 }
 
 void LocalBackend::Db::checkGranted(const Table &t, const TableRequest &r) const
