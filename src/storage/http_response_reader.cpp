@@ -23,20 +23,27 @@ bool listHas(QByteArrayView list, QByteArrayView token)
 
 } // namespace
 
-QByteArray gunzip(QByteArrayView data, bool *ok)
+QByteArray gunzip(QByteArrayView data, QString *error)
 {
-    *ok = false;
+    error->clear();
     QByteArray out;
     z_stream zs{};
     // 16 + window bits: a gzip wrapper, not zlib's.
-    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK)
+    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) {
+        *error = u"The server's compressed answer cannot be read"_s;
         return {};
+    }
     zs.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
     zs.avail_in = uInt(data.size());
     out.resize(std::max<qsizetype>(data.size() * 4, 4096));
     qsizetype written = 0;
     int rc = Z_OK;
     while (true) {
+        if (written > kInflateFreeBytes && written / std::max<qsizetype>(data.size(), 1) > kInflateRatio) {
+            inflateEnd(&zs);
+            *error = u"The server's compressed answer expands too far to be read"_s;
+            return {};
+        }
         if (written == out.size())
             out.resize(out.size() * 2);
         zs.next_out = reinterpret_cast<Bytef *>(out.data() + written);
@@ -56,10 +63,11 @@ QByteArray gunzip(QByteArrayView data, bool *ok)
             break;
     }
     inflateEnd(&zs);
-    if (rc != Z_STREAM_END)
+    if (rc != Z_STREAM_END) {
+        *error = u"The server's compressed answer is damaged"_s;
         return {};
+    }
     out.truncate(written);
-    *ok = true;
     return out;
 }
 
@@ -155,8 +163,11 @@ void HttpResponseReader::run()
         }
         case State::chunkEnd: {
             QByteArrayView line;
-            if (!readLine(line))
+            if (!readLine(line)) {
+                if (available >= 2) // the line is "\r\n" and nothing else
+                    fail(u"The server's answer has a malformed chunk"_s);
                 goto compact;
+            }
             if (!line.isEmpty())
                 fail(u"The server's answer has a malformed chunk"_s);
             else
@@ -164,10 +175,18 @@ void HttpResponseReader::run()
             break;
         }
         case State::trailers: {
+            // Trailers count with the head towards its limit: they are headers too.
             QByteArrayView line;
-            if (!readLine(line))
+            const qsizetype before = m_pos;
+            if (!readLine(line)) {
+                if (m_headBytes + available > kMaxHeadBytes)
+                    fail(u"The server's answer has oversized headers"_s);
                 goto compact;
-            if (line.isEmpty())
+            }
+            m_headBytes += m_pos - before;
+            if (m_headBytes > kMaxHeadBytes)
+                fail(u"The server's answer has oversized headers"_s);
+            else if (line.isEmpty())
                 finish();
             break;
         }
@@ -295,10 +314,10 @@ void HttpResponseReader::finish()
         fail(u"The server's answer uses an unknown encoding (%1)"_s.arg(QString::fromLatin1(encoding)));
         return;
     }
-    bool ok = false;
-    QByteArray plain = gunzip(m_body, &ok);
-    if (!ok) {
-        fail(u"The server's compressed answer is damaged"_s);
+    QString error;
+    QByteArray plain = gunzip(m_body, &error);
+    if (!error.isEmpty()) {
+        fail(std::move(error));
         return;
     }
     m_body = std::move(plain);

@@ -70,7 +70,13 @@ private:
     QString m_error;
 };
 
-/// Inflates gzip data (RFC 1952, members one after another); @p ok is false when it is damaged.
-QByteArray gunzip(QByteArrayView data, bool *ok);
+/**
+ * Inflates gzip data (RFC 1952, members one after another). On failure @p error says why: the
+ * data is damaged, or it expands past kInflateFreeBytes by more than kInflateRatio times its
+ * size, as no answer of ours does but a small hostile one can (to gigabytes).
+ */
+QByteArray gunzip(QByteArrayView data, QString *error);
+inline constexpr qsizetype kInflateFreeBytes = 10 * 1024 * 1024;
+inline constexpr qsizetype kInflateRatio = 100;
 
 } // namespace lumedra

@@ -198,10 +198,34 @@ QList<ReaderCase> readerCases()
         {.name = "cut gzip",
          .bytes = sized("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n", zipped.first(zipped.size() - 9)),
          .error = "damaged"},
+        {.name = "endless trailer line",
+         .bytes = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n0\r\nX-Trailer: "
+                  + QByteArray(HttpResponseReader::kMaxHeadBytes, 'a'),
+         .error = "oversized"},
         {.name = "unknown encoding",
          .bytes = sized("HTTP/1.1 200 OK\r\nContent-Encoding: br\r\n", "\x0b\x02\x80ok\x03"),
          .error = "unknown encoding"},
     };
+}
+
+TEST(HttpResponseReader, RefusesACompressedAnswerThatExpandsTooFar)
+{
+    // A few kilobytes that inflate to many megabytes: no answer of ours is like that.
+    const QByteArray zeros(kInflateFreeBytes + 1024 * 1024, '\0');
+    const QByteArray bomb = gzip(zeros);
+    ASSERT_LT(bomb.size() * kInflateRatio, zeros.size());
+    HttpResponseReader reader;
+    reader.feed(sized("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n", bomb));
+    ASSERT_TRUE(reader.hasFailed()) << outcome(reader);
+    EXPECT_TRUE(reader.error().contains(u"expands too far"_s)) << reader.error().toStdString();
+
+    // Past the same size, a body that compresses as JSON does is read.
+    QByteArray text;
+    for (int i = 0; text.size() <= kInflateFreeBytes; ++i)
+        text += R"({"id":")" + QByteArray::number(i * 7919 % 1000003) + R"(","nome":"Cliente )" + QByteArray::number(i) + "\"},";
+    QString error;
+    EXPECT_EQ(gunzip(gzip(text), &error), text);
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
 }
 
 TEST(HttpResponseReader, ReadsAnswersAndRefusesBrokenOnesHoweverTheBytesArrive)
