@@ -3,6 +3,7 @@
 // scripted servers on the loopback address, plain and over TLS.
 #include "storage/http_client.h"
 #include "storage/http_response_reader.h"
+#include "storage/supabase_backend.h"
 
 #include "support/await_task.h"
 
@@ -833,6 +834,37 @@ TEST(HttpClient, ReachesDirectlyOnlyHttpAddressesNoProxyApplies)
     EXPECT_FALSE(HttpClient::reachesDirectly(QUrl(u"https://example.pt/"_s)));
     QNetworkProxy::setApplicationProxy(before);
     EXPECT_TRUE(HttpClient::reachesDirectly(QUrl(u"https://example.pt/"_s)));
+}
+
+TEST(HttpClient, TheHostedBackEndGoesThroughAConfiguredProxy)
+{
+    // The scripted server plays the proxy: a call to the project must reach it in a proxy's form
+    // (the whole address on the request line), not go to the project's own name.
+    ScriptedServer proxy;
+    proxy.script = [](const Received &r) {
+        const bool asProxy = r.requestLine.startsWith("POST http://project.invalid/auth/v1/recover");
+        return Reply{sized(asProxy ? "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                                   : "HTTP/1.1 400 Bad Request\r\nContent-Type: application/json\r\n",
+                           asProxy ? "{}" : R"({"msg":"not the proxy's form"})")};
+    };
+    const QNetworkProxy before = QNetworkProxy::applicationProxy();
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::HttpProxy, u"127.0.0.1"_s, proxy.serverPort()));
+    SupabaseBackend::Options options;
+    options.url = u"http://project.invalid"_s;
+    options.anonKey = u"anon-key"_s;
+    SupabaseBackend backend(options);
+    std::optional<BackendError> failure;
+    try {
+        await(backend.resetPasswordForEmail(u"ana@example.pt"_s));
+    } catch (const BackendError &e) {
+        failure = e;
+    }
+    QNetworkProxy::setApplicationProxy(before);
+
+    EXPECT_FALSE(failure) << failure->message().toStdString();
+    ASSERT_EQ(proxy.received.size(), 1);
+    EXPECT_EQ(proxy.received[0].valuesOf("apikey"), QList<QByteArray>{"anon-key"});
+    EXPECT_TRUE(proxy.received[0].body.contains("ana@example.pt"));
 }
 
 } // namespace
