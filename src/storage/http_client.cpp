@@ -269,10 +269,7 @@ private:
     std::coroutine_handle<> m_waiter;
 };
 
-HttpClient::HttpClient(QObject *parent) : QObject(parent), m_ssl(QSslConfiguration::defaultConfiguration())
-{
-    m_ssl.setAllowedNextProtocols({QByteArray(QSslConfiguration::NextProtocolHttp1_1)});
-}
+HttpClient::HttpClient(QObject *parent) : QObject(parent) {}
 
 HttpClient::~HttpClient() = default;
 
@@ -298,7 +295,13 @@ HttpClient::Connection *HttpClient::takeIdle(const QString &server)
 
 HttpClient::Connection *HttpClient::open(const QUrl &url, const QString &server)
 {
-    auto *c = new Connection(this, server, isTls(url), m_ssl);
+    const bool tls = isTls(url);
+    if (tls && !m_ssl) {
+        // Made at the first secure connection: it sets up the TLS library and its authorities.
+        m_ssl = QSslConfiguration::defaultConfiguration();
+        m_ssl->setAllowedNextProtocols({QByteArray(QSslConfiguration::NextProtocolHttp1_1)});
+    }
+    auto *c = new Connection(this, server, tls, tls ? *m_ssl : QSslConfiguration());
     c->connectTo(url);
     return c;
 }

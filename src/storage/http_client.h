@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <optional>
 #include <utility>
 
 namespace lumedra {
@@ -71,7 +72,7 @@ private:
     void keepIdle(Connection *connection);
     void discard(Connection *connection);
 
-    QSslConfiguration m_ssl;
+    std::optional<QSslConfiguration> m_ssl; ///< made at the first secure connection
     QHash<QString, QList<Connection *>> m_idle; ///< server -> idle connections, newest last
 };
 
