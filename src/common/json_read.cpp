@@ -443,27 +443,21 @@ private:
     {
         const auto *p = reinterpret_cast<const unsigned char *>(s.data());
         const std::size_t n = s.size();
-        if (isPlain(p, n)) {
-            // One reservation for the quotes and the text.
-            char *at = room(n + 2);
-            at[0] = '"';
-            copyShort(at + 1, s.data(), n);
-            at[n + 1] = '"';
-            m_pos += n + 2;
-            return;
+        if (!isPlain(p, n)) {
+            unsigned seen = 0;
+            for (std::size_t i = 0; i < n; ++i)
+                seen |= kByteClass[p[i]];
+            if ((seen & kEscaped) || !isWellFormedUtf8(p, n)) {
+                withLibrary([&](auto &lib) { lib.dump(Json(s), false, false, 0); });
+                return;
+            }
         }
-        unsigned seen = 0;
-        for (std::size_t i = 0; i < n; ++i)
-            seen |= kByteClass[p[i]];
-        if (!(seen & kEscaped) && isWellFormedUtf8(p, n)) {
-            char *at = room(n + 2);
-            at[0] = '"';
-            copyShort(at + 1, s.data(), n);
-            at[n + 1] = '"';
-            m_pos += n + 2;
-            return;
-        }
-        withLibrary([&](auto &lib) { lib.dump(Json(s), false, false, 0); });
+        // Nothing to escape: one reservation for the quotes and the text.
+        char *at = room(n + 2);
+        at[0] = '"';
+        copyShort(at + 1, s.data(), n);
+        at[n + 1] = '"';
+        m_pos += n + 2;
     }
 
     /// True when no byte needs a look: plain ASCII without quotes, backslashes or controls.
@@ -494,33 +488,33 @@ private:
      */
     static void copyShort(char *to, const char *from, std::size_t n)
     {
-        if (n >= 16) {
-            if (n > 32) {
-                std::memcpy(to, from, n);
-                return;
-            }
-            char a[16], b[16];
-            std::memcpy(a, from, 16);
-            std::memcpy(b, from + n - 16, 16);
-            std::memcpy(to, a, 16);
-            std::memcpy(to + n - 16, b, 16);
-        } else if (n >= 8) {
-            std::uint64_t a, b;
-            std::memcpy(&a, from, 8);
-            std::memcpy(&b, from + n - 8, 8);
-            std::memcpy(to, &a, 8);
-            std::memcpy(to + n - 8, &b, 8);
-        } else if (n >= 4) {
-            std::uint32_t a, b;
-            std::memcpy(&a, from, 4);
-            std::memcpy(&b, from + n - 4, 4);
-            std::memcpy(to, &a, 4);
-            std::memcpy(to + n - 4, &b, 4);
-        } else if (n > 0) {
+        struct Bytes16 {
+            char c[16];
+        };
+        if (n > 32)
+            std::memcpy(to, from, n);
+        else if (n >= 16)
+            copyOverlapping<Bytes16>(to, from, n);
+        else if (n >= 8)
+            copyOverlapping<std::uint64_t>(to, from, n);
+        else if (n >= 4)
+            copyOverlapping<std::uint32_t>(to, from, n);
+        else if (n > 0) {
             to[0] = from[0];
             to[n / 2] = from[n / 2];
             to[n - 1] = from[n - 1];
         }
+    }
+
+    /// @p n bytes, sizeof(Word) <= n <= 2 * sizeof(Word), as the first and the last word.
+    template<typename Word>
+    static void copyOverlapping(char *to, const char *from, std::size_t n)
+    {
+        Word first, last;
+        std::memcpy(&first, from, sizeof(Word));
+        std::memcpy(&last, from + n - sizeof(Word), sizeof(Word));
+        std::memcpy(to, &first, sizeof(Word));
+        std::memcpy(to + n - sizeof(Word), &last, sizeof(Word));
     }
 
     // Writes go through a cursor into room made ahead, not a checked append per character.
