@@ -126,8 +126,6 @@ public:
 
     const QString &server() const { return m_server; }
     QAbstractSocket *socket() const { return m_socket; }
-    bool hasCarried() const { return m_carried; }
-    bool isIdle() const { return !m_reader; }
 
     /// Usable for another exchange: still connected, nothing unasked for waiting.
     bool isReusable() const
