@@ -129,15 +129,15 @@ QString SupabaseBackend::bearer() const
     return m_session ? m_session->accessToken : m_options.anonKey;
 }
 
-QCoro::Task<SupabaseBackend::Reply> SupabaseBackend::send(SendRequest call)
+QCoro::Task<SupabaseBackend::Reply> SupabaseBackend::send(HttpRequest call)
 {
     call.headers.prepend({"X-Client-Info", kClientInfo});
     call.headers.prepend({"apikey", m_options.anonKey.toUtf8()});
     if (HttpClient::reachesDirectly(call.url)) {
-        HttpRequest request{call.verb, call.url, std::move(call.headers), std::move(call.body), call.timeout};
-        HttpResponse answer = co_await m_http.send(std::move(request));
+        const std::chrono::milliseconds timeout = call.timeout;
+        HttpResponse answer = co_await m_http.send(std::move(call));
         if (answer.timedOut)
-            throw timedOut(call.timeout);
+            throw timedOut(timeout);
         if (answer.status == 0)
             throw BackendError(0, u"network_error"_s, answer.error);
         co_return Reply{answer.status, std::move(answer.body), QString::fromLatin1(answer.contentType)};
@@ -165,7 +165,7 @@ QCoro::Task<SupabaseBackend::Reply> SupabaseBackend::send(SendRequest call)
 
 QCoro::Task<Json> SupabaseBackend::authCall(AuthRequest call)
 {
-    SendRequest request;
+    HttpRequest request;
     request.verb = call.verb;
     request.url = endpoint(u"/auth/v1"_s + call.path, encodeQuery(call.query));
     request.headers = {
@@ -555,7 +555,7 @@ QCoro::Task<FunctionResponse> SupabaseBackend::invokeFunction(QString name, Json
     Headers headers = {{"Content-Type", "application/json"}};
     if (m_session)
         headers.emplaceBack("Authorization", "Bearer " + m_session->accessToken.toUtf8());
-    const SendRequest request{kPost, endpoint(u"/functions/v1/"_s + name), headers, dumpJson(body), timeout};
+    const HttpRequest request{kPost, endpoint(u"/functions/v1/"_s + name), headers, dumpJson(body), timeout};
     const Reply reply = co_await send(request);
     co_return FunctionResponse{reply.status, reply.body, reply.contentType};
 }
@@ -602,7 +602,7 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
         }
         if (!prefer.isEmpty())
             headers.emplaceBack("Prefer", prefer);
-        const SendRequest call{verb, url, headers, payload, m_options.requestTimeout};
+        const HttpRequest call{verb, url, headers, payload, m_options.requestTimeout};
         const Reply reply = co_await send(call);
         if (reply.status >= 200 && reply.status < 300) {
             if (reply.body.trimmed().isEmpty())

@@ -85,19 +85,12 @@ private:
         QByteArray body;
         QString contentType;
     };
-    using Headers = QList<std::pair<QByteArray, QByteArray>>;
+    using Headers = decltype(HttpRequest::headers);
 
     QDateTime now() const;
     QUrl endpoint(const QString &path, const QByteArray &encodedQuery = {}) const;
-    // Calls take one request record built beforehand: GCC 12 mishandles temporaries among the
-    // arguments of a co_await when the awaited call throws.
-    struct SendRequest {
-        QByteArray verb;
-        QUrl url;
-        Headers headers;
-        QByteArray body;
-        std::chrono::milliseconds timeout{30000};
-    };
+    // Calls take one request record (HttpRequest) built beforehand: GCC 12 mishandles
+    // temporaries among the arguments of a co_await when the awaited call throws.
     struct AuthRequest {
         QByteArray verb;
         QString path;
@@ -105,7 +98,7 @@ private:
         Json body;                 ///< null: no body
         bool withSession = false;  ///< bearer: the session's token (else the project key)
     };
-    QCoro::Task<Reply> send(SendRequest call);
+    QCoro::Task<Reply> send(HttpRequest call);
     /// An auth API call; throws BackendError for any non-2xx answer.
     QCoro::Task<Json> authCall(AuthRequest call);
     /// @p waitForStore false: the secure-store write runs on while the caller goes on (start-up).
