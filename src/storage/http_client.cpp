@@ -29,9 +29,14 @@ bool isTls(const QUrl &url)
     return url.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0;
 }
 
+int defaultPort(const QUrl &url)
+{
+    return isTls(url) ? 443 : 80;
+}
+
 quint16 portOf(const QUrl &url)
 {
-    return quint16(url.port(isTls(url) ? 443 : 80));
+    return quint16(url.port(defaultPort(url)));
 }
 
 QString serverKey(const QUrl &url)
@@ -64,8 +69,8 @@ QByteArray requestMessage(const HttpRequest &request)
     QByteArray host = url.host(QUrl::FullyEncoded).toLatin1();
     if (host.contains(':'))
         host = '[' + host + ']';
-    if (url.port() != -1 && url.port() != (isTls(url) ? 443 : 80))
-        host += ':' + QByteArray::number(url.port());
+    if (portOf(url) != defaultPort(url))
+        host += ':' + QByteArray::number(portOf(url));
 
     const bool sendsLength = !request.body.isEmpty() || request.verb == "POST" || request.verb == "PUT"
                              || request.verb == "PATCH";
@@ -198,7 +203,6 @@ public:
             out.error = !m_socketError.isEmpty() ? m_socketError : reader.error();
         }
         m_reader.reset();
-        m_deadline.stop();
         return out;
     }
 
@@ -208,12 +212,13 @@ public:
 private:
     void onReadyRead()
     {
-        if (!m_reader || m_settled) {
+        if (!m_reader) {
             // Nothing was asked: a server out of step. The connection is not used again.
-            if (m_reader == std::nullopt)
-                m_socket->abort();
+            m_socket->abort();
             return;
         }
+        if (m_settled)
+            return;
         m_reader->feed(m_socket->readAll());
         if (m_reader->isComplete() || m_reader->hasFailed())
             settle();
