@@ -593,7 +593,8 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
     const QByteArray payload = verb == "POST" || verb == "PATCH" ? dumpJson(request.rows()) : QByteArray();
 
     for (int attempt = 0;; ++attempt) {
-        Headers headers = {{"Authorization", "Bearer " + bearer().toUtf8()}};
+        const QString token = bearer();
+        Headers headers = {{"Authorization", "Bearer " + token.toUtf8()}};
         if (verb == "GET") {
             headers.emplaceBack("Accept-Profile", "public");
         } else {
@@ -619,9 +620,12 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
         const BackendError error = backendErrorFrom(reply.status, reply.body);
         if (attempt > 0 || !isJwtExpired(error) || !m_session)
             throw error;
-        // The token ran out in flight (or the clock is off): refresh once and try again.
-        const AuthSession fresh = co_await refreshSession();
-        Q_UNUSED(fresh);
+        // The token ran out in flight (or the clock is off): refresh once and try again. A call
+        // sent alongside may have refreshed already; then the new token is simply used.
+        if (m_refreshing || m_session->accessToken == token) {
+            const AuthSession fresh = co_await refreshSession();
+            Q_UNUSED(fresh);
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "support/await_task.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -29,6 +30,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -865,6 +867,60 @@ TEST(HttpClient, TheHostedBackEndGoesThroughAConfiguredProxy)
     ASSERT_EQ(proxy.received.size(), 1);
     EXPECT_EQ(proxy.received[0].valuesOf("apikey"), QList<QByteArray>{"anon-key"});
     EXPECT_TRUE(proxy.received[0].body.contains("ana@example.pt"));
+}
+
+TEST(HttpClient, ACallAnsweredExpiredAfterAnotherCallRefreshedTakesTheNewTokenWithoutRefreshingAgain)
+{
+    // Two calls leave with the same token. The first is answered "JWT expired" and refreshes; the
+    // second's answer is held until that refresh is over. A second refresh would spend a token the
+    // first has already replaced.
+    ScriptedServer server;
+    int refreshes = 0;
+    bool firstStaleAnswered = false;
+    const auto session = [](const QByteArray &access, const QByteArray &refresh) {
+        const QByteArray body = R"({"access_token":")" + access + R"(","refresh_token":")" + refresh
+                                + R"(","token_type":"bearer","expires_in":3600,"user":{"id":"u1"}})";
+        return Reply{sized("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n", body)};
+    };
+    server.script = [&](const Received &r) {
+        if (r.requestLine.startsWith("POST /auth/v1/token?grant_type=password"))
+            return session("old", "r1");
+        if (r.requestLine.startsWith("POST /auth/v1/token?grant_type=refresh_token")) {
+            ++refreshes;
+            return session("new" + QByteArray::number(refreshes), "r" + QByteArray::number(refreshes + 1));
+        }
+        if (r.valuesOf("Authorization") == QList<QByteArray>{"Bearer old"}) {
+            Reply expired{sized("HTTP/1.1 401 Unauthorized\r\nContent-Type: application/json\r\n",
+                                R"({"code":"PGRST303","message":"JWT expired"})")};
+            expired.hold = std::exchange(firstStaleAnswered, true);
+            return expired;
+        }
+        return Reply{sized("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n", "[]")};
+    };
+    SupabaseBackend::Options options;
+    options.url = QString::fromLatin1(server.origin());
+    options.anonKey = u"anon-key"_s;
+    options.autoRefresh = false;
+    SupabaseBackend backend(options);
+    await(backend.signInWithPassword(u"ana@example.pt"_s, u"segredo1"_s));
+
+    auto a = backend.from(u"clientes"_s).select(u"id"_s).execute();
+    auto b = backend.from(u"clientes"_s).select(u"nome"_s).execute();
+    const auto retriedWithNew = [&] {
+        return std::ranges::count_if(server.received, [](const Received &r) {
+                   return r.valuesOf("Authorization") == QList<QByteArray>{"Bearer new1"};
+               }) == 1;
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!retriedWithNew() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    ASSERT_TRUE(retriedWithNew());
+    server.releaseHeld();
+    EXPECT_EQ(await(std::move(a)), Json::array());
+    EXPECT_EQ(await(std::move(b)), Json::array());
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(backend.currentSession()->accessToken, u"new1");
 }
 
 } // namespace
