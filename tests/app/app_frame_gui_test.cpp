@@ -496,6 +496,8 @@ TEST(Shell, WritesOfOneClientGoOutOneAtATimeInTheOrderAsked)
     Cliente other = c;
     other.id = u"2"_s;
     f.shell()->addCliente(other); // another client's write need not wait
+    // Waited for, then held a moment longer: a third write must not join them.
+    ASSERT_TRUE(waitUntil([&] { return gated->inFlight == 2; }));
     QTest::qWait(30);
     EXPECT_EQ(gated->inFlight, 2) << "one write of client 1 and one of client 2";
     gated->open = true;
@@ -513,6 +515,7 @@ TEST(Shell, WritesOfOneClientGoOutOneAtATimeInTheOrderAsked)
     c.anos = {2026};
     f.shell()->updateCliente(c);
     f.shell()->deleteClienteById(c.id);
+    ASSERT_TRUE(waitUntil([&] { return gated->inFlight == 1; }));
     QTest::qWait(30);
     EXPECT_EQ(gated->inFlight, 1);
     gated->open = true;
