@@ -621,8 +621,9 @@ QCoro::Task<Json> SupabaseBackend::executeTable(TableRequest request)
         if (attempt > 0 || !isJwtExpired(error) || !m_session)
             throw error;
         // The token ran out in flight (or the clock is off): refresh once and try again. A call
-        // sent alongside may have refreshed already; then the new token is simply used.
-        if (m_refreshing || m_session->accessToken == token) {
+        // sent alongside may have refreshed already; then the new token is simply used. One still
+        // refreshing has not replaced the token yet, so this call joins it.
+        if (m_session->accessToken == token) {
             const AuthSession fresh = co_await refreshSession();
             Q_UNUSED(fresh);
         }
