@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
-#include "clients/cliente.h"
-#include "common/iso8601.h"
-#include "common/json_read.h"
-#include "common/number_format.h"
-#include "entry/per_year_data.h"
+#include "core/clients/cliente.h"
+#include "core/common/iso8601.h"
+#include "core/common/json_read.h"
+#include "core/common/number_format.h"
+#include "core/entry/per_year_data.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // The portfolio-wide figures recomputed on every one-second redraw (home page, dashboard) and
 // the diagnosis month table and page, for portfolios of 10, 100 and 1000 clients (see portfolio.h).
-#include "analysis/agregacao.h"
-#include "analysis/dashboard_figures.h"
-#include "analysis/diagnostico.h"
-#include "analysis/home_figures.h"
+#include "core/analysis/agregacao.h"
+#include "core/analysis/dashboard_figures.h"
+#include "core/analysis/diagnostico.h"
+#include "core/analysis/home_figures.h"
 #include "portfolio.h"
 
 #include <benchmark/benchmark.h>

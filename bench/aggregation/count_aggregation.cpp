@@ -6,10 +6,10 @@
 //
 // The "Collected" line is the instruction count of the figure alone (the portfolio is built
 // outside medir). Figures: home, dashboard, shared, diagnosis-table, diagnosis-page, staff-ytd.
-#include "analysis/agregacao.h"
-#include "analysis/dashboard_figures.h"
-#include "analysis/diagnostico.h"
-#include "analysis/home_figures.h"
+#include "core/analysis/agregacao.h"
+#include "core/analysis/dashboard_figures.h"
+#include "core/analysis/diagnostico.h"
+#include "core/analysis/home_figures.h"
 #include "portfolio.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 // fourth with per-month overrides, commissions and bonuses) and 40 lines a month.
 #pragma once
 
-#include "clients/cliente.h"
+#include "core/clients/cliente.h"
 
 #include <QDateTime>
 

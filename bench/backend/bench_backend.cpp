@@ -11,10 +11,10 @@
 // --write-fixture writes the staff array and client rows as JSON and exits, so another client
 // can send exactly the same payloads. Result lines:
 //   RESULT <client> <operation> runs=N wall_ms=<median> cpu_ms=<per call>
-#include "entry/funcionario.h"
+#include "core/entry/funcionario.h"
 #include "storage/backend_error.h"
-#include "storage/local_backend.h"
-#include "storage/supabase_backend.h"
+#include "storage/local/local_backend.h"
+#include "storage/hosted/supabase_backend.h"
 #include "storage/year_rows.h"
 #include "support/await_task.h"
 
@@ -240,7 +240,7 @@ bool writeFixture(const QString &path)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const JsonString text = fixture.dump();
+    const std::string text = fixture.dump();
     file.write(text.data(), qint64(text.size()));
     return file.commit();
 }

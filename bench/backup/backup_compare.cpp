@@ -2,10 +2,10 @@
 // Side by side in one run: our backup pipeline (build, serialise, encrypt, decrypt, parse) and
 // the openssl command line (encrypt + decrypt with the same PBKDF2 count) on the same plaintext.
 // Usage: bench_backup [--clients N] [--runs R] [--max-ratio X]
-#include "clients/cliente.h"
-#include "files/backup_envelope.h"
-#include "files/backup_payload.h"
-#include "files/backup_reader.h"
+#include "core/clients/cliente.h"
+#include "core/files/backup_envelope.h"
+#include "core/files/backup_payload.h"
+#include "core/files/backup_reader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Start-up to the shell: a kept session (in the embedded store's file) and a portfolio of N
 # clients with two years of staff each in the embedded store; `lumedra` runs until the first
-# frame that shows them (or, with --end shell-data, until their per-year data is in memory
-# too), alternately with the toolkit's floor.
+# frame that shows them, alternately with the toolkit's floor.
 #
-# Usage: bench/startup/run_shell.sh [--runs N] [--clients N] [--end shell|shell-data] [--check]
+# Usage: bench/startup/run_shell.sh [--runs N] [--clients N] [--check]
 # Runs under Xvfb unless QT_QPA_PLATFORM is set, with a session bus as on a desktop (needs
 # dbus-run-session).
 set -euo pipefail
@@ -15,14 +14,12 @@ BUILD="${LUMEDRA_BUILD_DIR:-$ROOT/build}"
 RUNS=15
 CLIENTS=200
 CHECK=""
-END=shell
 while (($#)); do
   case "$1" in
     --runs) RUNS="$2"; shift 2;;
     --clients) CLIENTS="$2"; shift 2;;
-    --end) END="$2"; shift 2;;
     --check) CHECK=--check; shift;;
-    *) echo "usage: $0 [--runs N] [--clients N] [--end shell|shell-data] [--check]" >&2; exit 2;;
+    *) echo "usage: $0 [--runs N] [--clients N] [--check]" >&2; exit 2;;
   esac
 done
 
@@ -40,10 +37,10 @@ unset LUMEDRA_SUPABASE_URL LUMEDRA_SUPABASE_ANON_KEY
 display=()
 [[ -n "${QT_QPA_PLATFORM:-}" ]] || display=(xvfb-run -a)
 
-export BUILD CLIENTS RUNS CHECK END
+export BUILD CLIENTS RUNS CHECK
 dbus-run-session -- bash -c '
   set -euo pipefail
   "$BUILD/bench/bench_seed_shell" --clients "$CLIENTS" >/dev/null
-  exec "$@" "$BUILD/bench/bench_startup" --runs "$RUNS" --home "$HOME" --end "$END" $CHECK \
+  exec "$@" "$BUILD/bench/bench_startup" --runs "$RUNS" --home "$HOME" --end shell $CHECK \
     "$BUILD/src/app/lumedra" "$BUILD/bench/bench_minimal_widgets"
 ' bench ${display[@]+"${display[@]}"}

@@ -4,9 +4,9 @@
 // staff each, and that account's session kept, exactly as a sign-in leaves it.
 //
 //   bench_seed_shell [--clients N]
-#include "common/app_config.h"
-#include "clients/cliente.h"
-#include "entry/funcionario.h"
+#include "core/common/app_config.h"
+#include "core/clients/cliente.h"
+#include "core/entry/funcionario.h"
 #include "storage/backend_factory.h"
 #include "storage/year_rows.h"
 

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/app_frame.h"
 
-#include "app/app_context.h"
-#include "app/app_shell.h"
-#include "app/auth_gate.h"
+#include "ui/shell/app_context.h"
+#include "ui/shell/app_shell.h"
+#include "ui/auth/auth_gate.h"
 #include "app/lumedra_app.h"
 #include "storage/year_save_cycle.h"
 

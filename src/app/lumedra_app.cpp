@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/lumedra_app.h"
 
-#include "app/ui_kit/page.h"
+#include "ui/kit/page.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
-#include "app/theme.h"
-#include "common/app_lang.h"
+#include "ui/kit/theme.h"
+#include "core/common/app_lang.h"
 
 #include <QObject>
 #include <QPointer>
 
 #include <functional>
 
-class QWidget;
+#include <QWidget>
 
 namespace lumedra {
 

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/screenshot_tour.h"
 
-#include "app/app_context.h"
+#include "ui/shell/app_context.h"
 #include "app/app_frame.h"
-#include "app/app_shell.h"
-#include "app/auth_gate.h"
-#include "app/auth_signup_form.h"
+#include "ui/shell/app_shell.h"
+#include "ui/auth/auth_gate.h"
+#include "ui/auth/auth_signup_form.h"
 #include "app/lumedra_app.h"
-#include "app/password_recovery_dialog.h"
-#include "entry/per_year_data.h"
-#include "files/desktop_services_qt.h"
+#include "ui/auth/password_recovery_dialog.h"
+#include "core/entry/per_year_data.h"
+#include "ui/desktop/desktop_services_qt.h"
 #include "storage/backend.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/startup.h"
 
-#include "app/remote_build_info.h"
+#include "storage/remote_build_info.h"
 #include "storage/deferred_backend.h"
 #include "storage/session_store.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
-#include "common/app_config.h"
+#include "core/common/app_config.h"
 
 #include <QCoro/QCoroTask>
 
@@ -18,7 +18,7 @@ class Backend;
  */
 bool initUpdateBridge();
 
-/// Makes the real back end chosen by the configuration (the program loads it from its module).
+/// Makes the back end chosen by the configuration.
 using BackendMaker = std::function<std::unique_ptr<Backend>()>;
 
 /**

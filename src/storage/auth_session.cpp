@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/auth_session.h"
 
-#include "common/iso8601.h"
+#include "core/common/iso8601.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,7 +13,7 @@ std::optional<QDateTime> readTime(const Json &value)
 {
     if (!value.is_string())
         return std::nullopt;
-    return parseIsoDateTime(toQ(value.get_ref<const JsonString &>()));
+    return parseIsoDateTime(toQ(value.get_ref<const std::string &>()));
 }
 
 Json timeOrNull(const std::optional<QDateTime> &time)

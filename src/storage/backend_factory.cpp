@@ -1,30 +1,32 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/backend_factory.h"
 
-#include "storage/local_backend.h"
-#include "storage/supabase_backend.h"
+#include "storage/hosted/supabase_backend.h"
+#include "storage/keychain_session_store.h"
+#include "storage/local/local_backend.h"
+
+#include <QDir>
+#include <QStandardPaths>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
 
-namespace {
-
-std::unique_ptr<Backend> createHostedBackend(const BackendSetup &setup)
+QString defaultLocalDatabasePath()
 {
-    SupabaseBackend::Options options;
-    options.url = setup.config.hostedUrl.trimmed();
-    options.anonKey = setup.config.hostedAnonKey.trimmed();
-    options.sessionStore = setup.sessionStore;
-    return std::make_unique<SupabaseBackend>(std::move(options));
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return QDir(dir).filePath(u"lumedra.sqlite3"_s);
 }
-
-} // namespace
 
 std::unique_ptr<Backend> createBackend(const BackendSetup &setup)
 {
-    if (!setup.config.usesEmbeddedStore())
-        return createHostedBackend(setup);
+    if (!setup.config.usesEmbeddedStore()) {
+        SupabaseBackend::Options options;
+        options.url = setup.config.hostedUrl.trimmed();
+        options.anonKey = setup.config.hostedAnonKey.trimmed();
+        options.sessionStore = setup.sessionStore;
+        return std::make_unique<SupabaseBackend>(std::move(options));
+    }
     LocalBackend::Options options;
     options.databasePath = setup.localDatabasePath.isEmpty() ? defaultLocalDatabasePath()
                                                              : setup.localDatabasePath;
@@ -34,7 +36,19 @@ std::unique_ptr<Backend> createBackend(const BackendSetup &setup)
 
 std::unique_ptr<Backend> createAppBackend(const AppConfig &config)
 {
-    return config.usesEmbeddedStore() ? createLocalAppBackend(config) : createHostedAppBackend(config);
+    if (config.usesEmbeddedStore()) {
+        // Whoever can read the store's file can read all its data anyway: the session is kept
+        // there, not in the secure store.
+        LocalBackend::Options options;
+        options.databasePath = defaultLocalDatabasePath();
+        options.keepSessionInFile = sessionPlaceFor(config);
+        return std::make_unique<LocalBackend>(std::move(options));
+    }
+    SupabaseBackend::Options options;
+    options.url = config.hostedUrl.trimmed();
+    options.anonKey = config.hostedAnonKey.trimmed();
+    options.sessionStore = std::make_shared<KeychainSessionStore>(sessionPlaceFor(config));
+    return std::make_unique<SupabaseBackend>(std::move(options));
 }
 
 } // namespace lumedra

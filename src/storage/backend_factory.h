@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
-#include "common/app_config.h"
+#include "core/common/app_config.h"
 #include "storage/backend.h"
 #include "storage/session_store.h"
 
@@ -26,17 +26,11 @@ QString defaultLocalDatabasePath();
  */
 std::unique_ptr<Backend> createBackend(const BackendSetup &setup);
 
-/// The program's back end: createLocalAppBackend() or createHostedAppBackend(), as @p config
-/// selects.
+/**
+ * The program's back end as @p config selects it: the embedded store in the user's data folder,
+ * its session kept in the database file, or the hosted client, its session kept in the system's
+ * secure store (without a working one the session is simply not kept).
+ */
 std::unique_ptr<Backend> createAppBackend(const AppConfig &config);
-
-/// The program's embedded store, its session kept in the database file under the flag of
-/// sessionPlaceFor(@p config). Built apart from the hosted client, so a module with this alone
-/// never loads the network or the secure store.
-std::unique_ptr<Backend> createLocalAppBackend(const AppConfig &config);
-
-/// The program's hosted client, its session kept in the system's secure store at
-/// sessionPlaceFor(@p config); without a working one the session is simply not kept.
-std::unique_ptr<Backend> createHostedAppBackend(const AppConfig &config);
 
 } // namespace lumedra

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/client_rows.h"
 
-#include "common/iso8601.h"
+#include "core/common/iso8601.h"
 
 using namespace Qt::Literals::StringLiterals;
 

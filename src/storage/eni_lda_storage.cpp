@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/eni_lda_storage.h"
 
-#include "common/iso8601.h"
+#include "core/common/iso8601.h"
 #include "storage/year_rows.h"
 
 #include <QPointer>

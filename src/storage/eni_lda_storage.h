@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
-#include "common/app_lang.h"
-#include "simulators/eni_lda_model.h"
+#include "core/common/app_lang.h"
+#include "core/simulators/eni_lda_model.h"
 #include "storage/backend.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
-#include "app/remote_build_info.h"
+#include "storage/remote_build_info.h"
 
 namespace lumedra {
 

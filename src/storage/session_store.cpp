@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/session_store.h"
 
-#include "common/app_config.h"
+#include "core/common/app_config.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -68,22 +68,6 @@ SessionPlace sessionPlaceFor(const AppConfig &config)
     place.key = config.usesEmbeddedStore() ? kEmbeddedSessionKey : sessionKeyForProject(config.hostedUrl);
     place.markerFile = sessionMarkerFile();
     return place;
-}
-
-KeptSessions sessionsMarkedKept()
-{
-    KeptSessions kept;
-    const QString file = sessionMarkerFile();
-    if (file.isEmpty() || !QFileInfo::exists(file))
-        return kept;
-    QSettings marker(file, QSettings::IniFormat);
-    marker.beginGroup(u"kept"_s);
-    for (const QString &key : marker.childKeys()) {
-        if (!marker.value(key).toBool())
-            continue;
-        (key == kEmbeddedSessionKey ? kept.embedded : kept.hosted) = true;
-    }
-    return kept;
 }
 
 SessionStore::~SessionStore() = default;

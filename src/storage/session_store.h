@@ -32,15 +32,6 @@ struct SessionPlace {
 /// The place of @p config's back end: one entry for the embedded store, one per hosted project.
 SessionPlace sessionPlaceFor(const AppConfig &config);
 
-/// Which kinds of back end the flag file marks a session of as kept.
-struct KeptSessions {
-    bool embedded = false;
-    bool hosted = false;
-};
-
-/// What the flag file marks as kept; readable before the configuration is.
-KeptSessions sessionsMarkedKept();
-
 /// The secure-store entry of a hosted project: "sb-<first label of the host>-auth-token".
 QString sessionKeyForProject(const QString &projectUrl);
 

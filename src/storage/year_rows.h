@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
-#include "common/app_lang.h"
+#include "core/common/app_lang.h"
 #include "storage/backend.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/year_save_cycle.h"
 
-#include "entry/per_year_data.h"
+#include "core/entry/per_year_data.h"
 #include "storage/year_rows.h"
 
 #include <QDebug>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
-#include "clients/cliente.h"
-#include "common/app_lang.h"
+#include "core/clients/cliente.h"
+#include "core/common/app_lang.h"
 #include "storage/backend.h"
 #include "storage/save_timer.h"
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
-#include "frame_fixture.h"
+#include "support/frame_fixture.h"
 
-#include "app/auth_screen.h"
-#include "app/password_recovery_dialog.h"
-#include "app/ui_kit/language_pill.h"
-#include "app/ui_kit/message_bar.h"
-#include "files/desktop_services_qt.h"
+#include "ui/auth/auth_screen.h"
+#include "ui/auth/password_recovery_dialog.h"
+#include "ui/kit/language_pill.h"
+#include "ui/kit/message_bar.h"
+#include "ui/desktop/desktop_services_qt.h"
 
 #include <QDialog>
 #include <QFile>

@@ -2,15 +2,15 @@
 // The whole frame in hosted mode: the real widgets over the real hosted client, talking to a
 // lumedra-devserver over real PostgreSQL that is stopped and started again to take the back end
 // away mid-session.
-#include "frame_fixture.h"
+#include "support/frame_fixture.h"
 
 #include "hosted_test_support.h"
 
-#include "app/ui_kit/card.h"
-#include "clients/cliente_anos_page.h"
-#include "clients/criar_cliente_page.h"
-#include "clients/editar_cliente_page.h"
-#include "files/desktop_services_qt.h"
+#include "ui/kit/card.h"
+#include "ui/clients/cliente_anos_page.h"
+#include "ui/clients/criar_cliente_page.h"
+#include "ui/clients/editar_cliente_page.h"
+#include "ui/desktop/desktop_services_qt.h"
 
 #include <QAction>
 #include <QComboBox>

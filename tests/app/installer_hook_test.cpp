@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
-#include "app/build_info.h"
-#include "app/installer_hooks.h"
+#include "storage/build_info.h"
+#include "core/app/installer_hooks.h"
 
 #include <QProcess>
 #include <QSettings>
@@ -100,8 +100,7 @@ TEST(InstallerHooks, UpdatedRewritesTheRecordEvenForTheSameVersion)
 
 TEST(InstallerHooks, AWindowedStartRecordsTheBuildEvenWhenItQuitsAtItsFirstFrame)
 {
-    // The record is written after the first frame; a start that ends right there must still
-    // leave it behind.
+    // A start that ends at its first frame has already left the record behind.
     QTemporaryDir home;
     ASSERT_EQ(runProgram(home, {}, {u"QT_QPA_PLATFORM=offscreen"_s, u"LUMEDRA_BENCH_FIRST_FRAME=1"_s}), 0);
     QSettings s(settingsFile(home), QSettings::NativeFormat);

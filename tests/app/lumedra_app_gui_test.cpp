@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/lumedra_app.h"
 #include "start_screen.h"
-#include "app/ui_kit/language_pill.h"
+#include "ui/kit/language_pill.h"
 
-#include "../support/gui_test_helpers.h"
+#include "support/gui_test_helpers.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -2,8 +2,8 @@
 #include "start_screen.h"
 
 #include "app/lumedra_app.h"
-#include "app/ui_kit/icons.h"
-#include "app/ui_kit/language_pill.h"
+#include "ui/kit/icons.h"
+#include "ui/kit/language_pill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

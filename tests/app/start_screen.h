@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
-#include "app/ui_kit/page.h"
+#include "ui/kit/page.h"
 
 class QLabel;
 class QToolButton;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // libFuzzer target: arbitrary bytes as a backup file, through the whole reader and the envelope.
-#include "files/backup_envelope.h"
-#include "files/backup_reader.h"
+#include "core/files/backup_envelope.h"
+#include "core/files/backup_reader.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/deferred_backend.h"
-#include "storage/local_backend.h"
+#include "storage/local/local_backend.h"
 
 #include "support/await_task.h"
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // Loading and saving the sole trader versus company comparison on the embedded store.
-#include "clients/cliente.h"
+#include "core/clients/cliente.h"
 #include "storage/eni_lda_storage.h"
-#include "storage/sqlite_database.h"
+#include "storage/local/sqlite_database.h"
 #include "storage/year_rows.h"
 #include "support/local_backend_fixture.h"
 

@@ -3,7 +3,7 @@
 #include "devserver_instance.h"
 #include "support/await_task.h"
 
-#include "storage/supabase_backend.h"
+#include "storage/hosted/supabase_backend.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "backend_contract.h"
 
-#include "storage/local_backend.h"
-#include "storage/sqlite_database.h"
+#include "storage/local/local_backend.h"
+#include "storage/local/sqlite_database.h"
 
 #include "support/await_task.h"
 

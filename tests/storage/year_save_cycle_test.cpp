@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // The per-year load and debounced save of the staff, assumptions and wallet pages, and the
 // staff flush at sign-out, on the embedded store.
-#include "storage/sqlite_database.h"
+#include "storage/local/sqlite_database.h"
 #include "storage/year_rows.h"
 #include "storage/year_save_cycle.h"
 #include "support/local_backend_fixture.h"

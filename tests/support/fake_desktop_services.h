@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
-#include "files/desktop_services.h"
+#include "ui/desktop/desktop_services.h"
 
 #include <QList>
 #include <QPointer>

@@ -6,7 +6,7 @@
 #include "support/backend_failure.h"
 
 #include "storage/memory_session_store.h"
-#include "storage/supabase_backend.h"
+#include "storage/hosted/supabase_backend.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
-#include "storage/local_backend.h"
+#include "storage/local/local_backend.h"
 #include "support/await_task.h"
 
 #include <QDateTime>

@@ -31,7 +31,7 @@ namespace {
 QString text(const Json &body, const char *key)
 {
     const Json &v = jsonMember(body, key);
-    return v.is_string() ? toQ(v.get_ref<const JsonString &>()) : QString();
+    return v.is_string() ? toQ(v.get_ref<const std::string &>()) : QString();
 }
 
 QString sixDigits()
@@ -588,7 +588,7 @@ Response AuthApi::verifyGet(const Request &r)
     const Json session = sessionFor(id, type == u"recovery"_s ? u"recovery"_s : u"otp"_s);
     tx.commit();
     const auto enc = [](const Json &v) {
-        return QString::fromLatin1(pct(v.is_string() ? toQ(v.get_ref<const JsonString &>()) : toQ(v.dump())));
+        return QString::fromLatin1(pct(v.is_string() ? toQ(v.get_ref<const std::string &>()) : toQ(v.dump())));
     };
     const QString fragment = u"access_token="_s + enc(session["access_token"]) + u"&expires_at="_s
                              + enc(session["expires_at"]) + u"&expires_in="_s + enc(session["expires_in"])
@@ -645,7 +645,7 @@ Response AuthApi::putUser(const Request &r)
         return error(r, 422, "validation_failed", u"Changing the e-mail address is not supported here"_s);
     const Json &password = jsonMember(body, "password");
     if (password.is_string()) {
-        const QString pw = toQ(password.get_ref<const JsonString &>());
+        const QString pw = toQ(password.get_ref<const std::string &>());
         if (pw.size() < m_settings.minPasswordLength)
             return error(r, 422, "weak_password",
                          u"Password should be at least %1 characters."_s.arg(m_settings.minPasswordLength),

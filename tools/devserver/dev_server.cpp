@@ -179,7 +179,7 @@ std::optional<Response> DevServer::function(const Request &r, const QString &nam
             return Response::json(400, Json{{"ok", false}, {"error", "Invalid JSON body"}});
         const Json &sub = jsonMember(verified.claims, "sub");
         m_admin.exec("insert into devserver.contact_messages (user_id, payload) values ($1::uuid, $2::json)",
-                     {sub.is_string() ? PgParam(toBytes(sub.get_ref<const JsonString &>())) : std::nullopt,
+                     {sub.is_string() ? PgParam(toBytes(sub.get_ref<const std::string &>())) : std::nullopt,
                       r.body});
         return Response::json(200, Json{{"ok", true}});
     }
@@ -189,7 +189,7 @@ std::optional<Response> DevServer::function(const Request &r, const QString &nam
         const int status = jsonToInt(jsonMember(request, "status"), 200);
         const int delayMs = jsonToInt(jsonMember(request, "delayMs"), 0);
         const Json &reply = jsonMember(request, "body");
-        Response out = reply.is_string() ? Response::raw(status, toBytes(reply.get_ref<const JsonString &>()))
+        Response out = reply.is_string() ? Response::raw(status, toBytes(reply.get_ref<const std::string &>()))
                                          : Response::json(status, reply);
         if (reply.is_string())
             out.headers = {std::pair<QByteArray, QByteArray>("Content-Type", "text/plain; charset=utf-8")};

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
-#include "common/json_read.h"
+#include "core/common/json_read.h"
 
 #include <QByteArray>
 

@@ -176,7 +176,7 @@ Response RestApi::handle(const Request &r, const QString &tableName)
         return out;
     }
     const Json &roleClaim = jsonMember(verified.claims, "role");
-    const QByteArray role = roleClaim.is_string() ? toBytes(roleClaim.get_ref<const JsonString &>()) : "anon";
+    const QByteArray role = roleClaim.is_string() ? toBytes(roleClaim.get_ref<const std::string &>()) : "anon";
     if (role != "anon" && role != "authenticated" && role != "service_role")
         return restError(401, "PGRST301", u"JWT role is not served here"_s);
     const bool authenticated = role != "anon";

@@ -1,0 +1,184 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#include "core/simulators/eni_lda_report.h"
+
+#include "core/common/number_format.h"
+#include "core/simulators/eni_lda_model.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lumedra {
+
+QString _eur(double v)
+{
+    if (!std::isfinite(v))
+        return u"—"_s;
+    const QString fixed = formatFixed(std::fabs(v), 2);
+    const qsizetype dot = fixed.indexOf(u'.');
+    const QString body = groupThousands(fixed.left(dot), u' ') + u',' + fixed.mid(dot + 1) + u" €"_s;
+    return v < 0 ? u'-' + body : body;
+}
+
+bool _isAdminUser(const QString &userEmail, const QString &ownerAddress)
+{
+    if (ownerAddress.isEmpty())
+        return false;
+    return userEmail.trimmed().toLower() == ownerAddress;
+}
+
+QString _authorLabel(bool consultor, const QString &consultantLabel, const QString &userEmail,
+                     const QString &userId)
+{
+    if (consultor)
+        return consultantLabel;
+    if (!userEmail.isEmpty())
+        return userEmail;
+    if (!userId.isEmpty())
+        return userId;
+    return u"Utilizador"_s;
+}
+
+QString eniLdaStamp(const QDateTime &localTime)
+{
+    return localTime.toString(u"yyyy-MM-dd HH:mm"_s);
+}
+
+QString _buildReportText(const EniLdaModel &m, const EniLdaReportIdentity &id, const QDateTime &now)
+{
+    QStringList l;
+    if (id.consultor)
+        l << u"LUMEDRA — Financial Management"_s;
+    l << u"Relatório Técnico"_s
+      << u"Análise de Transição de Empresário em Nome Individual para Sociedade por Quotas"_s
+      << u"Empresa: "_s + id.empresa;
+    if (!id.responsavel.isEmpty())
+        l << u"Cliente: "_s + id.responsavel;
+    else if (!id.email.isEmpty())
+        l << u"Cliente (email): "_s + id.email;
+    l << (id.consultor ? u"Consultor"_s : u"Autor"_s) + u": "_s + id.autor
+      << u"Ano: "_s + QString::number(id.ano)
+      << u"Gerado em: "_s + eniLdaStamp(now);
+
+    l << QString() << u"1. Objetivo"_s
+      << u"Avaliar, de forma indicativa, o impacto fiscal e financeiro da transição de ENI para LDA, com base nos pressupostos inseridos."_s
+      << QString();
+
+    l << u"2. Enquadramento económico e pressupostos"_s
+      << u"Faturação anual: "_s + _eur(m._faturacaoAnual())
+      << u"Salários (14 meses): "_s + _eur(m._salariosAnuais())
+      << u"Contribuições SS (empresa): "_s + _eur(m._ssEmp())
+      << u"Renda: "_s + _eur(m._rendaAnual())
+      << u"Outros gastos operacionais: "_s + _eur(m._outrosAnual())
+      << u"Total de gastos operacionais: "_s + _eur(m._totalGastosOperacionais())
+      << u"Lucro operacional estimado: "_s + _eur(m._lucroOperacional())
+      << QString()
+      << u"Necessidade líquida mensal do sócio: "_s + _eur(m._needMensalVal())
+      << u"Necessidade anual do sócio: "_s + _eur(m._needAnual())
+      << QString();
+
+    l << u"3. Cenário ENI"_s
+      << u"IRS (estimado): "_s + _eur(m._eniIrsVal())
+      << u"Segurança Social (titular): "_s + _eur(m._eniSsVal())
+      << u"Total encargos ENI: "_s + _eur(m._eniEncargos())
+      << u"Resultado líquido estimado (após encargos): "_s + _eur(m._eniResultadoLiquido())
+      << u"Capital potencialmente acumulado (após tributação): "_s + _eur(m._eniCapitalAcum())
+      << QString();
+
+    l << u"4. Cenário LDA"_s
+      << u"Custo anual remuneração sócio-gerente: "_s + _eur(m._ldaCustoGerenteVal())
+      << u"Lucro tributável estimado: "_s + _eur(m._ldaLucroTributavel())
+      << u"IRC (estimado): "_s + _eur(m._ldaIrcVal())
+      << u"IRS pessoal (estimado): "_s + _eur(m._ldaIrsPessoalVal())
+      << u"Total impostos (sociedade + sócio): "_s + _eur(m._ldaImpostosTotais())
+      << u"Capital anual retido na sociedade (estimado): "_s + _eur(m._ldaLucroRetido())
+      << QString();
+
+    l << u"5. Comparação direta ENI vs LDA"_s
+      << u"Encargos anuais ENI: "_s + _eur(m._eniEncargos())
+      << u"Encargos anuais LDA: "_s + _eur(m._ldaImpostosTotais())
+      << u"Diferença anual (poupança): "_s + _eur(m._poupanca())
+      << u"Capital anual disponível para acumulação (ENI): "_s + _eur(m._eniCapitalAcum())
+      << u"Capital anual disponível para acumulação (LDA): "_s + _eur(m._ldaLucroRetido())
+      << QString();
+
+    l << u"6. Projeção patrimonial a 5 anos (indicativa)"_s;
+    for (int i = 1; i <= 5; ++i) {
+        l << u"Ano %1 — ENI: %2 | LDA: %3"_s.arg(QString::number(i), _eur(m._eniCapitalAcum() * i),
+                                                _eur(m._ldaLucroRetido() * i));
+    }
+    l << u"Diferença acumulada ao fim de 5 anos: "_s + _eur((m._ldaLucroRetido() - m._eniCapitalAcum()) * 5)
+      << QString();
+
+    l << u"7. Cenários de crescimento (indicativos)"_s
+      << u"Assume-se crescimento de faturação e variação de custos operacionais conforme o parâmetro “Custos no crescimento”."_s;
+    const double k = m.valor(EniLdaCampo::custosCrescimentoPct);
+    for (EniLdaCampo campo : {EniLdaCampo::crescimento1, EniLdaCampo::crescimento2}) {
+        const double g = m.valor(campo);
+        const double fat = m._faturacaoAnual() * (1 + g / 100);
+        const double lucro = fat - m._totalGastosOperacionais() * (1 + k / 100);
+        l << formatFixed(g, 0) + u"% → Faturação: "_s + _eur(fat) + u" | Lucro estimado: "_s + _eur(lucro);
+    }
+    l << QString();
+
+    l << u"8. Nota técnica"_s
+      << u"Os cálculos apresentados são estimativos e dependem de enquadramento fiscal, derramas, benefícios, retenções e decisões contabilísticas. Recomenda-se validação com contabilista."_s
+      << QString()
+      << u"Nota de confidencialidade: documento destinado exclusivamente ao cliente identificado."_s;
+
+    QString out;
+    for (const QString &line : l)
+        out += line + u'\n';
+    return out;
+}
+
+QString _safeFileName(const QString &name)
+{
+    QString s = name;
+    for (QChar bad : {u'\\', u'/', u':', u'*', u'?', u'"', u'<', u'>', u'|'})
+        s.replace(bad, u'_');
+    static const QRegularExpression spaces(u"\\s+"_s);
+    s.replace(spaces, u" "_s);
+    s = s.trimmed();
+    return s.isEmpty() ? u"documento"_s : s;
+}
+
+QString eniLdaPdfFileName(const QString &empresa, int ano, const QDateTime &now)
+{
+    return _safeFileName(u"ENI_vs_LDA_"_s + empresa + u'_' + QString::number(ano) + u'_'
+                         + now.toString(u"yyyyMMdd_HHmm"_s) + u".pdf"_s);
+}
+
+QString _pdfSanitize(const QString &text)
+{
+    static const QString from = u"áàâäéèêëíìîïóòôöúùûüÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜãõÃÕ"_s;
+    static const QString to = u"aaaaeeeeiiiioooouuuuAAAAEEEEIIIIOOOOUUUUaoAO"_s;
+    QString out = text;
+    for (QChar &ch : out) {
+        const qsizetype i = from.indexOf(ch);
+        if (i >= 0)
+            ch = to.at(i);
+    }
+    return out;
+}
+
+bool eniLdaIsHeadingLine(QStringView line)
+{
+    static const QRegularExpression heading(u"^\\s*\\d+\\.\\s"_s);
+    return heading.match(line).hasMatch();
+}
+
+QStringList eniLdaPdfLines(const QString &reportText)
+{
+    QString t = reportText;
+    t.replace(u"\r\n"_s, u"\n"_s);
+    t.replace(u'\r', u'\n');
+    QStringList lines = t.split(u'\n');
+    for (QString &line : lines)
+        line = _pdfSanitize(line);
+    return lines;
+}
+
+} // namespace lumedra

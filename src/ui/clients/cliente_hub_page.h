@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#pragma once
+
+#include "ui/kit/page.h"
+#include "core/clients/cliente.h"
+
+#include <QColor>
+#include <QList>
+#include <QPixmap>
+
+class QGridLayout;
+class QLabel;
+
+namespace lumedra {
+
+struct AppContext;
+class Card;
+class PageHost;
+class TopBar;
+
+/// One tile of the hub: its number, title, description and what it opens.
+struct HubTile {
+    int number;
+    const char16_t *titlePt;
+    const char16_t *titleEn;
+    const char16_t *descriptionPt;
+    const char16_t *descriptionEn;
+};
+
+/// The eleven tiles, in order.
+const QList<HubTile> &hubTiles();
+
+/// The line drawing of tile @p number, as path sources on the kit icons' 24-unit grid.
+QString hubTileIconSource(int number);
+/// That drawing at 28 px in @p color for a screen of @p dpr (blank for an unknown tile).
+QPixmap hubTileIcon(int number, const QColor &color, qreal dpr);
+
+/**
+ * The launch pad of one client and year: the fill-in-first advice and eleven tiles (340 × 120,
+ * wrapping, 12 apart), each opening its page over the hub.
+ */
+class ClienteHubPage final : public Page
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(ClienteHubPage)
+
+public:
+    ClienteHubPage(AppContext &ctx, Cliente &cliente, int year, AppLang lang, PageHost &host,
+                   QWidget *parent = nullptr);
+
+    int year() const { return m_year; }
+    /// Opens the page of tile @p number (1 to 11).
+    void openTile(int number);
+    void themeChanged() override;
+
+protected:
+    void retranslate() override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void reflow();
+
+    AppContext &m_ctx;
+    Cliente &m_cliente;
+    int m_year;
+    PageHost &m_host;
+    TopBar *m_bar;
+    QLabel *m_adviceTitle;
+    QLabel *m_adviceSteps;
+    QLabel *m_adviceNote;
+    QWidget *m_tilesHost;
+    QGridLayout *m_grid;
+    QList<Card *> m_tiles;
+    QList<QLabel *> m_tileTitles;
+    QList<QLabel *> m_tileInfos;
+    QList<QLabel *> m_tileIcons;
+    QLabel *m_adviceIcon = nullptr;
+    int m_columns = 0;
+};
+
+} // namespace lumedra

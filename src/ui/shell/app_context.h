@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#pragma once
+
+#include "core/clients/cliente.h"
+#include "core/common/app_config.h"
+
+#include <QCoro/QCoroTask>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace lumedra {
+
+class Backend;
+class BuildInfoCache;
+class RemoteBuildInfoCache;
+class DesktopServices;
+class Theme;
+
+/**
+ * What the frame's screens need from the running program, handed down through constructors.
+ * Nothing here is reached as a global; tests build one over a temporary embedded store and a
+ * recording desktop fake.
+ */
+struct AppContext {
+    Backend *backend = nullptr;
+    DesktopServices *desktop = nullptr;
+    Theme *theme = nullptr;
+    AppConfig config;
+    BuildInfoCache *buildInfo = nullptr;   ///< null: the footer shows "?"
+    std::function<QDateTime()> clock;      ///< local "now"; null: the system clock
+
+    /// The staff flush of the save cycle: writes the staff lists it is given and answers an
+    /// error summary, or nothing on full success.
+    std::function<QCoro::Task<std::optional<QString>>(QList<Cliente> clientes)> flushStaff;
+
+    RemoteBuildInfoCache *remoteBuildInfo = nullptr; ///< null: the footer shows "Servidor: v?"
+
+    /// Period of the automatic-backup check (6 hours).
+    int autoBackupIntervalMs = 21600 * 1000;
+
+    QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
+};
+
+} // namespace lumedra

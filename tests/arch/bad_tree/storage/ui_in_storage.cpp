@@ -1,0 +1,2 @@
+// Deliberately misplaced: a storage file that reaches up into the interface layer.
+#include "ui/kit/page.h"
