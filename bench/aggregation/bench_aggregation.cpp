@@ -41,12 +41,12 @@ void BM_DashboardViaSharedAggregates(benchmark::State &state)
 {
     const QList<Cliente> clientes = portfolio(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const auto sel = _clientesSelecionados(clientes, QString::fromUtf16(kTodosClientes));
+        const auto sel = clientesSelecionados(clientes, QString::fromUtf16(kTodosClientes));
         double total = 0;
         for (int m = 1; m <= 12; ++m)
-            total += _aggMes(sel, kAno, m).ebitda() + _aggYtd(sel, kAno, m).caixa;
+            total += aggMes(sel, kAno, m).ebitda() + aggYtd(sel, kAno, m).caixa;
         for (const Cliente &c : clientes)
-            total += _aggYtdCliente(c, kAno, 6).receita;
+            total += aggYtdCliente(c, kAno, 6).receita;
         benchmark::DoNotOptimize(total);
     }
     state.SetComplexityN(state.range(0));
@@ -80,7 +80,7 @@ void BM_StaffCostYearToDate(benchmark::State &state)
     for (auto _ : state) {
         double total = 0;
         for (const Cliente &c : clientes)
-            total += _pessoalYTD(c, kAno, 12);
+            total += pessoalYTD(c, kAno, 12);
         benchmark::DoNotOptimize(total);
     }
     state.SetComplexityN(state.range(0));

@@ -31,11 +31,11 @@ namespace {
     } else if (figura == "dashboard") {
         sink += dashboard::calcular(clientes, DashboardFiltro{kAno, 6, todos, 0}, AppLang::pt, agora()).ytd.caixa;
     } else if (figura == "shared") {
-        const auto sel = _clientesSelecionados(clientes, todos);
+        const auto sel = clientesSelecionados(clientes, todos);
         for (int m = 1; m <= 12; ++m)
-            sink += _aggMes(sel, kAno, m).ebitda() + _aggYtd(sel, kAno, m).caixa;
+            sink += aggMes(sel, kAno, m).ebitda() + aggYtd(sel, kAno, m).caixa;
         for (const Cliente &c : clientes)
-            sink += _aggYtdCliente(c, kAno, 6).receita;
+            sink += aggYtdCliente(c, kAno, 6).receita;
     } else if (figura == "diagnosis-table") {
         for (Cliente &c : clientes)
             sink += diagnostico::tabelaMeses(c, kAno, 12).last().caixa;
@@ -44,7 +44,7 @@ namespace {
             sink += diagnostico::calcular(c, kAno, 6, DiagnosticoTipoNegocio::servicos).fig.caixa;
     } else if (figura == "staff-ytd") {
         for (const Cliente &c : clientes)
-            sink += _pessoalYTD(c, kAno, 12);
+            sink += pessoalYTD(c, kAno, 12);
     } else {
         std::fprintf(stderr, "unknown figure\n");
         std::exit(2);

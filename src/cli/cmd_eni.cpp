@@ -75,7 +75,7 @@ int cmdEni(const QStringList &args, CliIo &io)
 
     EniLdaModel model;
     model.aplicarGuardado(*values);
-    model._recalcDerived();
+    model.recalcDerived();
 
     if (p.option(u"report"_s)) {
         EniLdaReportIdentity id;
@@ -83,9 +83,9 @@ int cmdEni(const QStringList &args, CliIo &io)
         id.responsavel = p.option(u"contact"_s).value_or(QString());
         id.email = p.option(u"email"_s).value_or(QString());
         id.consultor = p.option(u"consultant"_s).has_value();
-        id.autor = p.option(u"author"_s).value_or(_authorLabel(false, QString(), QString(), QString()));
+        id.autor = p.option(u"author"_s).value_or(authorLabel(false, QString(), QString(), QString()));
         id.ano = year;
-        io.out << _buildReportText(model, id, now);
+        io.out << buildReportText(model, id, now);
         return 0;
     }
 

@@ -131,24 +131,24 @@ int cmdPlanner(const QStringList &args, CliIo &io)
 
     const FuturePlannerBase base = futurePlannerBase(*cliente, year);
     const FuturePlannerCrescimento growth = plannerCrescimento(in, base);
-    const std::vector<DcfLinha> rows = _projecaoDCF(in, base);
+    const std::vector<DcfLinha> rows = projecaoDCF(in, base);
 
     Json out = Json::object();
     out["base"] = {{"R", base.R}, {"C", base.C}, {"F", base.F}, {"D", base.D},
                    {"O", base.O}, {"P", base.P}, {"funcionarios", base.funcionarios}};
     out["custoColaboradorMensal"] = custoColaboradorMensal(in);
-    out["paybackMeses"] = finiteOrNull(_paybackMeses(in));
+    out["paybackMeses"] = finiteOrNull(paybackMeses(in));
     out["receitaProjetada"] = growth.receitaProjetada;
     out["breakEvenProjetado"] = finiteOrNull(growth.breakEvenProjetado);
     out["clientesNovos"] = growth.clientesNovos;
     out["investimentoCac"] = growth.investimentoCac;
     out["diferencaMarketing"] = growth.diferencaMarketing;
-    out["solvabilidade"] = _solvabilidadeAtual(*cliente, year);
+    out["solvabilidade"] = solvabilidadeAtual(*cliente, year);
     Json dcf = Json::array();
     for (const DcfLinha &l : rows)
         dcf.push_back({{"year", l.year}, {"rev", l.rev}, {"ebit", l.ebit}, {"fcf", l.fcf}, {"pv", l.pv}});
     out["dcf"] = dcf;
-    out["valorEmpresa"] = _valorEmpresaDCF(in, rows);
+    out["valorEmpresa"] = valorEmpresaDCF(in, rows);
     io.out << QString::fromUtf8(dumpJson(out, 2)) << '\n';
     return 0;
 }

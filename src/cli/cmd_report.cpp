@@ -20,7 +20,7 @@ int runReport(const QStringList &args, CliIo &io)
     const std::optional<Cliente> c = loadClient(*a, cmd, io.err);
     if (!c)
         return 1;
-    io.out << relatorio::_buildReportText(*c, a->year, a->month, a->now, a->now, *lang);
+    io.out << relatorio::buildReportText(*c, a->year, a->month, a->now, a->now, *lang);
     return 0;
 }
 

@@ -188,8 +188,8 @@ int cmdVehicle(const QStringList &args, CliIo &io)
     if (!b)
         return 1;
 
-    const VeiculoSimResultado ra = _calcular(*a);
-    const VeiculoSimResultado rb = _calcular(*b);
+    const VeiculoSimResultado ra = calcular(*a);
+    const VeiculoSimResultado rb = calcular(*b);
     Json out = Json::object();
     out["A"] = scenarioJson(*a, ra);
     out["B"] = scenarioJson(*b, rb);

@@ -67,7 +67,7 @@ void EniLdaStorage::clearState()
     Q_EMIT stateChanged();
 }
 
-QCoro::Task<> EniLdaStorage::_load()
+QCoro::Task<> EniLdaStorage::load()
 {
     QPointer<EniLdaStorage> self(this);
     m_loading = true;
@@ -112,7 +112,7 @@ QCoro::Task<> EniLdaStorage::_load()
     Q_EMIT stateChanged();
 }
 
-QCoro::Task<bool> EniLdaStorage::_save()
+QCoro::Task<bool> EniLdaStorage::save()
 {
     QPointer<EniLdaStorage> self(this);
     m_error = Error::None;

@@ -40,9 +40,9 @@ public:
     void clearState();
 
     /// Reads the stored comparison into the model (keys present set their fields).
-    QCoro::Task<> _load();
+    QCoro::Task<> load();
     /// Writes the model's object: upsert, and on any error delete then insert. Answers success.
-    QCoro::Task<bool> _save();
+    QCoro::Task<bool> save();
 
 Q_SIGNALS:
     void stateChanged();

@@ -371,7 +371,7 @@ TEST(Shell, ExportFileNameReplacesPlusAndDot)
     c.anos = {2026};
     f.insertCliente(c);
 
-    QCoro::waitFor(f.shell()->_exportAccountData());
+    QCoro::waitFor(f.shell()->exportAccountData());
     ASSERT_EQ(f.desktop.shownInFolder().size(), 1);
     const QString path = f.desktop.shownInFolder().first();
     EXPECT_EQ(QFileInfo(path).fileName(), u"lumedra_export_ana_silva_lumedra_example_pt_2026-05-04T10-30-00.000.json"_s);
@@ -406,7 +406,7 @@ TEST(Shell, StartLoadsClientsWithTheirPerYearDataAndRunsTheBackupCheck)
     ASSERT_TRUE(loaded.pessoalPorAno.value(2025));
     EXPECT_EQ(loaded.pessoalPorAno.value(2025)->at(0).nome, u"Rita"_s);
     EXPECT_GE(f.shell()->autoBackupRuns(), 1) << "the first check runs right after the start";
-    QCoro::waitFor(f.shell()->_autoBackupCheck());
+    QCoro::waitFor(f.shell()->autoBackupCheck());
     EXPECT_EQ(hookRuns, 1);
 }
 

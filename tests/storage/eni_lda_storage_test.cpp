@@ -49,7 +49,7 @@ TEST_F(EniLdaStorageTest, SavedComparisonLoadsIntoAFreshModel)
     model.setText(EniLdaCampo::faturacao, u"500000"_s);
     auto storage = storageFor(model);
     QSignalSpy notices(storage.get(), &EniLdaStorage::notice);
-    EXPECT_TRUE(await(storage->_save()));
+    EXPECT_TRUE(await(storage->save()));
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0][0].toString(), u"Guardado.");
     EXPECT_EQ(storage->lastSavedAt(), localNow);
@@ -57,17 +57,17 @@ TEST_F(EniLdaStorageTest, SavedComparisonLoadsIntoAFreshModel)
     EniLdaModel fresh;
     auto loader = storageFor(fresh, AppLang::en);
     EXPECT_TRUE(loader->loading());
-    await(loader->_load());
+    await(loader->load());
     EXPECT_FALSE(loader->loading());
     EXPECT_TRUE(loader->error().isEmpty());
     EXPECT_EQ(fresh.text(EniLdaCampo::faturacao), u"500000.0");
     EXPECT_EQ(fresh.text(EniLdaCampo::taxaSsEmpresaPct), u"23.75");
-    EXPECT_DOUBLE_EQ(fresh._poupanca(), model._poupanca());
+    EXPECT_DOUBLE_EQ(fresh.poupanca(), model.poupanca());
     EXPECT_EQ(loader->lastSavedAt(), localNow);
 
     // Saving again replaces the one row.
     model.setText(EniLdaCampo::renda, u"1000"_s);
-    EXPECT_TRUE(await(storage->_save()));
+    EXPECT_TRUE(await(storage->save()));
     const Json rows = await(store->from(YearTables::eniLda).select(u"data"_s).execute());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["data"]["renda"], 1000.0);
@@ -78,14 +78,14 @@ TEST_F(EniLdaStorageTest, MissingKeysKeepTheirDefaultsAndNoRowChangesNothing)
 {
     EniLdaModel model;
     auto storage = storageFor(model);
-    await(storage->_load());
+    await(storage->load());
     EXPECT_TRUE(storage->error().isEmpty());
     EXPECT_FALSE(storage->lastSavedAt());
     EXPECT_EQ(model.text(EniLdaCampo::faturacao), u"400000");
 
     await(upsertYearRow(store.backend(), YearTables::eniLda, u"1700000000001"_s, 2026,
                         Json{{"faturacao_anual", 250000.0}, {"renda", nullptr}}));
-    await(storage->_load());
+    await(storage->load());
     EXPECT_EQ(model.text(EniLdaCampo::faturacao), u"250000.0");
     EXPECT_EQ(model.text(EniLdaCampo::renda), u"24000");
     EXPECT_EQ(model.text(EniLdaCampo::crescimento1), u"20");
@@ -100,9 +100,9 @@ CREATE TABLE eni_lda_por_ano (id INTEGER PRIMARY KEY, owner_id TEXT NOT NULL, cl
 )sql"_s);
     EniLdaModel model;
     auto storage = storageFor(model);
-    EXPECT_TRUE(await(storage->_save()));
+    EXPECT_TRUE(await(storage->save()));
     model.setText(EniLdaCampo::outros, u"1"_s);
-    EXPECT_TRUE(await(storage->_save()));
+    EXPECT_TRUE(await(storage->save()));
     const Json rows = await(store->from(YearTables::eniLda).select(u"data"_s).execute());
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["data"]["outros"], 1.0);
@@ -113,19 +113,19 @@ TEST_F(EniLdaStorageTest, FailuresAndNoSessionShowTheirLines)
     EniLdaModel model;
     auto storage = storageFor(model, AppLang::en);
     rawSql(u"DROP TABLE eni_lda_por_ano"_s);
-    await(storage->_load());
+    await(storage->load());
     EXPECT_FALSE(storage->loading());
     EXPECT_EQ(storage->error(), u"Could not load saved data. (If first time, ignore.)");
-    EXPECT_FALSE(await(storage->_save()));
+    EXPECT_FALSE(await(storage->save()));
     EXPECT_EQ(storage->error(), u"Save failed. Check table/policies.");
     storage->setLang(AppLang::pt);
     EXPECT_EQ(storage->error(), u"Falha ao guardar. Verifica permissões/tabela.");
     EXPECT_EQ(model.text(EniLdaCampo::faturacao), u"400000") << "values survive a failure";
 
     await(store->signOut());
-    await(storage->_load());
+    await(storage->load());
     EXPECT_EQ(storage->error(), u"Sessão inválida. Faz login novamente.");
-    EXPECT_FALSE(await(storage->_save()));
+    EXPECT_FALSE(await(storage->save()));
     EXPECT_EQ(storage->error(), u"Sessão inválida. Faz login novamente.");
 }
 

@@ -50,27 +50,27 @@ void FakeDesktopServices::throwIfOpenFails()
     }
 }
 
-QCoro::Task<std::optional<QString>> FakeDesktopServices::_openFileDialog(QWidget *, QString initialFolder,
+QCoro::Task<std::optional<QString>> FakeDesktopServices::openFileDialog(QWidget *, QString initialFolder,
                                                                          QString filter)
 {
     m_calls << u"openFileDialog(%1; %2)"_s.arg(initialFolder, filter);
     co_return nextPath(m_openFiles, "open-file picker");
 }
 
-QCoro::Task<std::optional<QString>> FakeDesktopServices::_saveFileDialog(QWidget *, QString suggestedName,
+QCoro::Task<std::optional<QString>> FakeDesktopServices::saveFileDialog(QWidget *, QString suggestedName,
                                                                          QString initialFolder, QString filter)
 {
     m_calls << u"saveFileDialog(%1; %2; %3)"_s.arg(suggestedName, initialFolder, filter);
     co_return nextPath(m_saveFiles, "save-file picker");
 }
 
-QCoro::Task<std::optional<QString>> FakeDesktopServices::_pickFolderDialog(QWidget *, QString currentFolder)
+QCoro::Task<std::optional<QString>> FakeDesktopServices::pickFolderDialog(QWidget *, QString currentFolder)
 {
     m_calls << u"pickFolderDialog(%1)"_s.arg(currentFolder);
     co_return nextPath(m_folders, "folder picker");
 }
 
-QCoro::Task<> FakeDesktopServices::_openFolderSelect(QString file)
+QCoro::Task<> FakeDesktopServices::openFolderSelect(QString file)
 {
     m_calls << u"openFolderSelect(%1)"_s.arg(file);
     throwIfOpenFails();
@@ -78,7 +78,7 @@ QCoro::Task<> FakeDesktopServices::_openFolderSelect(QString file)
     co_return;
 }
 
-QCoro::Task<> FakeDesktopServices::_openFolder(QString folder)
+QCoro::Task<> FakeDesktopServices::openFolder(QString folder)
 {
     m_calls << u"openFolder(%1)"_s.arg(folder);
     throwIfOpenFails();
@@ -86,7 +86,7 @@ QCoro::Task<> FakeDesktopServices::_openFolder(QString folder)
     co_return;
 }
 
-QCoro::Task<> FakeDesktopServices::_openFile(QString pathOrLink)
+QCoro::Task<> FakeDesktopServices::openFile(QString pathOrLink)
 {
     m_calls << u"openFile(%1)"_s.arg(pathOrLink);
     throwIfOpenFails();
@@ -94,33 +94,33 @@ QCoro::Task<> FakeDesktopServices::_openFile(QString pathOrLink)
     co_return;
 }
 
-QCoro::Task<> FakeDesktopServices::_tryPrintFile(QString file)
+QCoro::Task<> FakeDesktopServices::tryPrintFile(QString file)
 {
     m_calls << u"tryPrintFile(%1)"_s.arg(file);
     m_printed << file;
     co_return;
 }
 
-QString FakeDesktopServices::_resolveExportDir()
+QString FakeDesktopServices::resolveExportDir()
 {
     m_calls << u"resolveExportDir()"_s;
     QDir().mkpath(m_exportDir);
     return m_exportDir;
 }
 
-void FakeDesktopServices::_toast(QWidget *screen, const QString &text, const MessageOptions &options)
+void FakeDesktopServices::toast(QWidget *screen, const QString &text, const MessageOptions &options)
 {
     m_calls << u"toast(%1)"_s.arg(text);
     m_notices.append({screen, text, false, options.actionText});
 }
 
-void FakeDesktopServices::_notice(QWidget *screen, const QString &text, const MessageOptions &options)
+void FakeDesktopServices::notice(QWidget *screen, const QString &text, const MessageOptions &options)
 {
     m_calls << u"notice(%1)"_s.arg(text);
     m_notices.append({screen, text, true, options.actionText});
 }
 
-QCoro::Task<bool> FakeDesktopServices::_confirm(QWidget *, ConfirmRequest request)
+QCoro::Task<bool> FakeDesktopServices::confirm(QWidget *, ConfirmRequest request)
 {
     m_calls << u"confirm(%1)"_s.arg(request.title);
     m_confirmRequests.append(request);

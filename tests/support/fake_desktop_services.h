@@ -25,23 +25,23 @@ public:
     struct Notice {
         QPointer<QWidget> screen;
         QString text;
-        bool queued = false; ///< _notice rather than _toast
+        bool queued = false; ///< notice rather than toast
         QString actionText;
     };
 
     FakeDesktopServices();
 
-    using DesktopServices::_notice;
-    using DesktopServices::_toast;
+    using DesktopServices::notice;
+    using DesktopServices::toast;
 
     // Scripted answers, used in order.
     void answerNextOpenFile(std::optional<QString> path) { m_openFiles.push_back(std::move(path)); }
     void answerNextSaveFile(std::optional<QString> path) { m_saveFiles.push_back(std::move(path)); }
     void answerNextPickFolder(std::optional<QString> path) { m_folders.push_back(std::move(path)); }
     void answerNextConfirm(bool yes) { m_confirms.push_back(yes); }
-    /// The next _openFile / _openFolder / _openFolderSelect throws DesktopServicesError.
+    /// The next openFile / openFolder / openFolderSelect throws DesktopServicesError.
     void failNextOpen() { m_failNextOpen = true; }
-    /// The folder _resolveExportDir answers (default: a folder under the test's temp location).
+    /// The folder resolveExportDir answers (default: a folder under the test's temp location).
     void setExportDir(const QString &dir) { m_exportDir = dir; }
 
     // What happened.
@@ -57,19 +57,19 @@ public:
     /// Whether every scripted answer was used.
     bool allAnswersUsed() const;
 
-    QCoro::Task<std::optional<QString>> _openFileDialog(QWidget *parent, QString initialFolder,
+    QCoro::Task<std::optional<QString>> openFileDialog(QWidget *parent, QString initialFolder,
                                                         QString filter) override;
-    QCoro::Task<std::optional<QString>> _saveFileDialog(QWidget *parent, QString suggestedName,
+    QCoro::Task<std::optional<QString>> saveFileDialog(QWidget *parent, QString suggestedName,
                                                         QString initialFolder, QString filter) override;
-    QCoro::Task<std::optional<QString>> _pickFolderDialog(QWidget *parent, QString currentFolder) override;
-    QCoro::Task<> _openFolderSelect(QString file) override;
-    QCoro::Task<> _openFolder(QString folder) override;
-    QCoro::Task<> _openFile(QString pathOrLink) override;
-    QCoro::Task<> _tryPrintFile(QString file) override;
-    QString _resolveExportDir() override;
-    void _toast(QWidget *screen, const QString &text, const MessageOptions &options) override;
-    void _notice(QWidget *screen, const QString &text, const MessageOptions &options) override;
-    QCoro::Task<bool> _confirm(QWidget *parent, ConfirmRequest request) override;
+    QCoro::Task<std::optional<QString>> pickFolderDialog(QWidget *parent, QString currentFolder) override;
+    QCoro::Task<> openFolderSelect(QString file) override;
+    QCoro::Task<> openFolder(QString folder) override;
+    QCoro::Task<> openFile(QString pathOrLink) override;
+    QCoro::Task<> tryPrintFile(QString file) override;
+    QString resolveExportDir() override;
+    void toast(QWidget *screen, const QString &text, const MessageOptions &options) override;
+    void notice(QWidget *screen, const QString &text, const MessageOptions &options) override;
+    QCoro::Task<bool> confirm(QWidget *parent, ConfirmRequest request) override;
 
 private:
     std::optional<QString> nextPath(std::deque<std::optional<QString>> &queue, const char *what);

@@ -35,7 +35,7 @@ std::array<const QList<PressupostoItem> *, 12> linhasDoAno(const PressupostosMes
 
 } // namespace
 
-QList<const Funcionario *> _allFuncionariosRefs(const Cliente &cliente)
+QList<const Funcionario *> allFuncionariosRefs(const Cliente &cliente)
 {
     qsizetype total = 0;
     for (const auto &[year, lista] : cliente.pessoalPorAno)
@@ -74,75 +74,75 @@ QList<const Funcionario *> _allFuncionariosRefs(const Cliente &cliente)
     return out;
 }
 
-QList<Funcionario> _allFuncionarios(const Cliente &cliente)
+QList<Funcionario> allFuncionarios(const Cliente &cliente)
 {
     QList<Funcionario> out;
-    const QList<const Funcionario *> refs = _allFuncionariosRefs(cliente);
+    const QList<const Funcionario *> refs = allFuncionariosRefs(cliente);
     out.reserve(refs.size());
     for (const Funcionario *f : refs)
         out.append(*f);
     return out;
 }
 
-bool _entrouAte(const Funcionario &f, YearMonth ym)
+bool entrouAte(const Funcionario &f, YearMonth ym)
 {
     return f.entradaAno < ym.year || (f.entradaAno == ym.year && f.entradaMes <= ym.month);
 }
 
-double _pessoalMensal(const Cliente &cliente, YearMonth ym)
+double pessoalMensal(const Cliente &cliente, YearMonth ym)
 {
     double total = 0;
-    for (const Funcionario *f : _allFuncionariosRefs(cliente)) {
-        if (_entrouAte(*f, ym))
+    for (const Funcionario *f : allFuncionariosRefs(cliente)) {
+        if (entrouAte(*f, ym))
             total += f->custoTotalMensal(ym);
     }
     return total;
 }
 
-std::array<double, 12> _pessoalMensalAno(const Cliente &cliente, int year)
+std::array<double, 12> pessoalMensalAno(const Cliente &cliente, int year)
 {
-    // Each month adds the members in the order _pessoalMensal does; only the costing of a
+    // Each month adds the members in the order pessoalMensal does; only the costing of a
     // member's year is done in one go.
     std::array<double, 12> mensal{};
-    for (const Funcionario *f : _allFuncionariosRefs(cliente)) {
-        if (!_entrouAte(*f, {year, 12}))
+    for (const Funcionario *f : allFuncionariosRefs(cliente)) {
+        if (!entrouAte(*f, {year, 12}))
             continue;
         const std::array<double, 12> custos = f->custosTotaisDoAno(year);
         for (int m = 1; m <= 12; ++m) {
-            if (_entrouAte(*f, {year, m}))
+            if (entrouAte(*f, {year, m}))
                 mensal[static_cast<size_t>(m - 1)] += custos[static_cast<size_t>(m - 1)];
         }
     }
     return mensal;
 }
 
-double _pessoalYTD(const Cliente &cliente, int year, int n)
+double pessoalYTD(const Cliente &cliente, int year, int n)
 {
     if (n < 1)
         return 0;
-    const std::array<double, 12> mensal = _pessoalMensalAno(cliente, year);
+    const std::array<double, 12> mensal = pessoalMensalAno(cliente, year);
     double total = 0;
     for (int m = 1; m <= std::min(n, 12); ++m)
         total += mensal[static_cast<size_t>(m - 1)];
     for (int m = 13; m <= n; ++m)
-        total += _pessoalMensal(cliente, {year, m});
+        total += pessoalMensal(cliente, {year, m});
     return total;
 }
 
-QList<PressupostoItem> &_pressupostosMes(Cliente &cliente, int year, int month)
+QList<PressupostoItem> &pressupostosMes(Cliente &cliente, int year, int month)
 {
     return cliente.pressupostosPorAnoMes[year][month];
 }
 
-QList<PressupostoItem> _pressupostosYTD(Cliente &cliente, int year, int n)
+QList<PressupostoItem> pressupostosYTD(Cliente &cliente, int year, int n)
 {
     QList<PressupostoItem> out;
     for (int m = 1; m <= n; ++m)
-        out.append(_pressupostosMes(cliente, year, m));
+        out.append(pressupostosMes(cliente, year, m));
     return out;
 }
 
-SomasTipo _somasYTD(Cliente &cliente, int year, int n)
+SomasTipo somasYTD(Cliente &cliente, int year, int n)
 {
     SomasTipo s;
     if (n < 1)
@@ -153,17 +153,17 @@ SomasTipo _somasYTD(Cliente &cliente, int year, int n)
     return s;
 }
 
-double _sumTipo(const QList<PressupostoItem> &lines, PressupostoTipo tipo)
+double sumTipo(const QList<PressupostoItem> &lines, PressupostoTipo tipo)
 {
     return sumTipoLocal(lines, tipo);
 }
 
-double _cashAtEnd(Cliente &cliente, int year, int n)
+double cashAtEnd(Cliente &cliente, int year, int n)
 {
     if (n < 1)
         return 0;
-    const SomasTipo s = _somasYTD(cliente, year, n);
-    return caixaDeSomas(s, _pessoalYTD(cliente, year, n));
+    const SomasTipo s = somasYTD(cliente, year, n);
+    return caixaDeSomas(s, pessoalYTD(cliente, year, n));
 }
 
 double caixaDeSomas(const SomasTipo &s, double pessoalYtd)
@@ -254,7 +254,7 @@ double variacaoPct(double atual, double anterior)
 
 // ---- Diagnosis variants -------------------------------------------------------------------
 
-double _pessoalMesCalc(const Cliente &cliente, int year, int month)
+double pessoalMesCalc(const Cliente &cliente, int year, int month)
 {
     double total = 0;
     if (const QList<Funcionario> *lista = cliente.pessoalPorAno.value(year)) {
@@ -264,7 +264,7 @@ double _pessoalMesCalc(const Cliente &cliente, int year, int month)
     return total;
 }
 
-std::array<double, 12> _pessoalMesCalcAno(const Cliente &cliente, int year)
+std::array<double, 12> pessoalMesCalcAno(const Cliente &cliente, int year)
 {
     std::array<double, 12> out{};
     if (const QList<Funcionario> *lista = cliente.pessoalPorAno.value(year)) {
@@ -277,30 +277,30 @@ std::array<double, 12> _pessoalMesCalcAno(const Cliente &cliente, int year)
     return out;
 }
 
-double _receitasMes(const QList<PressupostoItem> &lines)
+double receitasMes(const QList<PressupostoItem> &lines)
 {
-    return _sumTipo(lines, T::receita) + _sumTipo(lines, T::outroProveito);
+    return sumTipo(lines, T::receita) + sumTipo(lines, T::outroProveito);
 }
 
-double _recebimentosMes(const QList<PressupostoItem> &lines)
+double recebimentosMes(const QList<PressupostoItem> &lines)
 {
-    return _sumTipo(lines, T::recebimentoClientes) + _sumTipo(lines, T::recebimentoOutros);
+    return sumTipo(lines, T::recebimentoClientes) + sumTipo(lines, T::recebimentoOutros);
 }
 
-double _pagamentosMes(const QList<PressupostoItem> &lines)
+double pagamentosMes(const QList<PressupostoItem> &lines)
 {
-    return _sumTipo(lines, T::pagamentoFornecedores) + _sumTipo(lines, T::pagamentoOutros);
+    return sumTipo(lines, T::pagamentoFornecedores) + sumTipo(lines, T::pagamentoOutros);
 }
 
-double _cashflowOperacionalYTD(Cliente &cliente, int year, int n)
+double cashflowOperacionalYTD(Cliente &cliente, int year, int n)
 {
-    const SomasTipo s = _somasYTD(cliente, year, n);
-    return s.recebimentos() - s.pagamentos() - _pessoalYTD(cliente, year, n);
+    const SomasTipo s = somasYTD(cliente, year, n);
+    return s.recebimentos() - s.pagamentos() - pessoalYTD(cliente, year, n);
 }
 
 // ---- Digital report variants --------------------------------------------------------------
 
-QList<PressupostoItem> _pressupostosMesNoCreate(const Cliente &cliente, int year, int month)
+QList<PressupostoItem> pressupostosMesNoCreate(const Cliente &cliente, int year, int month)
 {
     if (const PressupostosMeses *meses = cliente.pressupostosPorAnoMes.value(year)) {
         if (const QList<PressupostoItem> *lines = meses->value(month))
@@ -309,7 +309,7 @@ QList<PressupostoItem> _pressupostosMesNoCreate(const Cliente &cliente, int year
     return {};
 }
 
-QList<PressupostoItem> _pressupostosYTDNoCreate(const Cliente &cliente, int year, int n)
+QList<PressupostoItem> pressupostosYTDNoCreate(const Cliente &cliente, int year, int n)
 {
     QList<PressupostoItem> out;
     const PressupostosMeses *meses = cliente.pressupostosPorAnoMes.value(year);
@@ -322,31 +322,31 @@ QList<PressupostoItem> _pressupostosYTDNoCreate(const Cliente &cliente, int year
     return out;
 }
 
-int _headcountAteMes(const Cliente &cliente, int year, int month)
+int headcountAteMes(const Cliente &cliente, int year, int month)
 {
     QSet<QString> ids;
     for (const auto &[y, lista] : cliente.pessoalPorAno) {
         if (y > year)
             continue;
         for (const Funcionario &f : lista) {
-            if (_entrouAte(f, {year, month}))
+            if (entrouAte(f, {year, month}))
                 ids.insert(f.id);
         }
     }
     return static_cast<int>(ids.size());
 }
 
-double _headcountMedioYtd(const Cliente &cliente, int year, int n)
+double headcountMedioYtd(const Cliente &cliente, int year, int n)
 {
     if (n < 1)
         return 0;
     double total = 0;
     for (int m = 1; m <= n; ++m)
-        total += _headcountAteMes(cliente, year, m);
+        total += headcountAteMes(cliente, year, m);
     return total / n;
 }
 
-int _ultimoMesComDados(const Cliente &cliente, int year, const QDateTime &now)
+int ultimoMesComDados(const Cliente &cliente, int year, const QDateTime &now)
 {
     const PressupostosMeses *meses = cliente.pressupostosPorAnoMes.value(year);
     const QList<Funcionario> *staff = cliente.pessoalPorAno.value(year);
@@ -361,13 +361,13 @@ int _ultimoMesComDados(const Cliente &cliente, int year, const QDateTime &now)
 
 // ---- Overview variants --------------------------------------------------------------------
 
-int _numFteAno(const Cliente &cliente, int year)
+int numFteAno(const Cliente &cliente, int year)
 {
     const QList<Funcionario> *lista = cliente.pessoalPorAno.value(year);
     return lista ? static_cast<int>(lista->size()) : 0;
 }
 
-int _projetosYtd(const Cliente &cliente, int year, int n)
+int projetosYtd(const Cliente &cliente, int year, int n)
 {
     int total = 0;
     if (const QList<Funcionario> *lista = cliente.pessoalPorAno.value(year)) {
@@ -381,7 +381,7 @@ int _projetosYtd(const Cliente &cliente, int year, int n)
 
 // ---- Dashboard aggregates -----------------------------------------------------------------
 
-QList<const Cliente *> _clientesSelecionados(const QList<Cliente> &clientes, const QString &filtro)
+QList<const Cliente *> clientesSelecionados(const QList<Cliente> &clientes, const QString &filtro)
 {
     QList<const Cliente *> out;
     const bool todos = filtro == QStringView(kTodosClientes);
@@ -434,15 +434,15 @@ AggMes aggDeSomas(const SomasTipo &s, double pessoal)
     return a;
 }
 
-QList<PressupostoItem> _itensMes(const QList<const Cliente *> &sel, int year, int month)
+QList<PressupostoItem> itensMes(const QList<const Cliente *> &sel, int year, int month)
 {
     QList<PressupostoItem> out;
     for (const Cliente *c : sel)
-        out.append(_pressupostosMesNoCreate(*c, year, month));
+        out.append(pressupostosMesNoCreate(*c, year, month));
     return out;
 }
 
-QList<Funcionario> _pessoalSelecionado(const QList<const Cliente *> &sel, int year)
+QList<Funcionario> pessoalSelecionado(const QList<const Cliente *> &sel, int year)
 {
     QList<Funcionario> out;
     for (const Cliente *c : sel) {
@@ -452,12 +452,12 @@ QList<Funcionario> _pessoalSelecionado(const QList<const Cliente *> &sel, int ye
     return out;
 }
 
-// The dashboard aggregates below add exactly what _itensMes and _pessoalSelecionado would list,
+// The dashboard aggregates below add exactly what itensMes and pessoalSelecionado would list,
 // in the same order, without building those lists: the kind sums run line by line through the
 // clients in list order, staff cost member by member, so every result equals the definition to
 // the last bit.
 
-AggMes _aggMes(const QList<const Cliente *> &sel, int year, int month)
+AggMes aggMes(const QList<const Cliente *> &sel, int year, int month)
 {
     SomasTipo s;
     double pessoal = 0;
@@ -474,7 +474,7 @@ AggMes _aggMes(const QList<const Cliente *> &sel, int year, int month)
     return aggDeSomas(s, pessoal);
 }
 
-AggMes _aggYtd(const QList<const Cliente *> &sel, int year, int n)
+AggMes aggYtd(const QList<const Cliente *> &sel, int year, int n)
 {
     AggMes total;
     if (n < 1)
@@ -500,13 +500,13 @@ AggMes _aggYtd(const QList<const Cliente *> &sel, int year, int n)
     for (int m = 1; m <= ate; ++m)
         total += aggDeSomas(linhas[static_cast<size_t>(m - 1)], pessoal[static_cast<size_t>(m - 1)]);
     for (int m = 13; m <= n; ++m)
-        total += _aggMes(sel, year, m);
+        total += aggMes(sel, year, m);
     return total;
 }
 
-QList<PressupostoItem> _itensAteDoCliente(const Cliente &cliente, int year, int n)
+QList<PressupostoItem> itensAteDoCliente(const Cliente &cliente, int year, int n)
 {
-    return _pressupostosYTDNoCreate(cliente, year, n);
+    return pressupostosYTDNoCreate(cliente, year, n);
 }
 
 namespace {
@@ -528,12 +528,12 @@ AggMes ytdCliente(const std::array<const QList<PressupostoItem> *, 12> &linhas,
 
 } // namespace
 
-AggMes _aggYtdCliente(const Cliente &cliente, int year, int n)
+AggMes aggYtdCliente(const Cliente &cliente, int year, int n)
 {
     if (n > 12) {
         // Not calendar months; kept to the literal definition.
         SomasTipo s;
-        s.adicionar(_itensAteDoCliente(cliente, year, n));
+        s.adicionar(itensAteDoCliente(cliente, year, n));
         double pessoal = 0;
         if (const QList<Funcionario> *lista = cliente.pessoalPorAno.value(year)) {
             for (int m = 1; m <= n; ++m) {
@@ -546,10 +546,10 @@ AggMes _aggYtdCliente(const Cliente &cliente, int year, int n)
         return aggDeSomas(s, pessoal);
     }
     return ytdCliente(linhasDoAno(cliente.pressupostosPorAnoMes.value(year)),
-                      _pessoalMesCalcAno(cliente, year), std::max(n, 0));
+                      pessoalMesCalcAno(cliente, year), std::max(n, 0));
 }
 
-AggAno _aggAno(const QList<Cliente> &clientes, const QString &filtro, int year, int n)
+AggAno aggAno(const QList<Cliente> &clientes, const QString &filtro, int year, int n)
 {
     // Each member's twelve costs and each month's lines are read once and feed both the
     // selected clients' month records and the client's own year to date.
@@ -567,7 +567,7 @@ AggAno _aggAno(const QList<Cliente> &clientes, const QString &filtro, int year, 
                 const std::array<double, 12> custos = f.custosTotaisDoAno(year);
                 for (size_t i = 0; i < 12; ++i) {
                     // Member by member into both sums: adding the client's subtotal instead
-                    // would round differently from _aggMes.
+                    // would round differently from aggMes.
                     if (sel)
                         pessoal[i] += custos[i];
                     pessoalCliente[i] += custos[i];
@@ -575,7 +575,7 @@ AggAno _aggAno(const QList<Cliente> &clientes, const QString &filtro, int year, 
             }
         }
         if (n > 12) {
-            out.ytdPorCliente.append(_aggYtdCliente(c, year, n));
+            out.ytdPorCliente.append(aggYtdCliente(c, year, n));
             if (sel) {
                 for (size_t i = 0; i < 12; ++i) {
                     if (doAno[i])
@@ -613,7 +613,7 @@ AggAno _aggAno(const QList<Cliente> &clientes, const QString &filtro, int year, 
     return out;
 }
 
-QList<int> _anosDisponiveis(const QList<Cliente> &clientes)
+QList<int> anosDisponiveis(const QList<Cliente> &clientes)
 {
     QList<int> anos;
     auto add = [&](int y) {

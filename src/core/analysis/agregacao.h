@@ -14,44 +14,44 @@ namespace lumedra {
 /// @file
 /// The shared financial aggregation of one client, and the page-local variants under the names
 /// the pages use. Nothing is cached; every value is recomputed from the client record.
-/// Missing years, months and lists count as empty. Only _pressupostosMes and
-/// _pressupostosYTD write: they leave empty entries in the client's map.
+/// Missing years, months and lists count as empty. Only pressupostosMes and
+/// pressupostosYTD write: they leave empty entries in the client's map.
 
 // ---- Shared operations --------------------------------------------------------------------
 
 /// Every staff member of every year (years in map order), keeping the first record of each id.
-QList<Funcionario> _allFuncionarios(const Cliente &cliente);
-/// The same members as _allFuncionarios, pointing into the client's lists instead of copying;
+QList<Funcionario> allFuncionarios(const Cliente &cliente);
+/// The same members as allFuncionarios, pointing into the client's lists instead of copying;
 /// valid while those lists are not changed.
-QList<const Funcionario *> _allFuncionariosRefs(const Cliente &cliente);
+QList<const Funcionario *> allFuncionariosRefs(const Cliente &cliente);
 
 /// True when @p f had joined by @p ym (entradaAno before the year, or equal with entradaMes ≤ month).
-bool _entrouAte(const Funcionario &f, YearMonth ym);
+bool entrouAte(const Funcionario &f, YearMonth ym);
 
-/// Staff cost of a month: custoTotalMensal of every member of _allFuncionarios who had joined.
-double _pessoalMensal(const Cliente &cliente, YearMonth ym);
+/// Staff cost of a month: custoTotalMensal of every member of allFuncionarios who had joined.
+double pessoalMensal(const Cliente &cliente, YearMonth ym);
 
-/// Σ _pessoalMensal over months 1..n of @p year; 0 when n < 1.
-double _pessoalYTD(const Cliente &cliente, int year, int n);
+/// Σ pessoalMensal over months 1..n of @p year; 0 when n < 1.
+double pessoalYTD(const Cliente &cliente, int year, int n);
 
-/// _pessoalMensal of months 1..12 of @p year (index 0 is January), each member costed once.
-std::array<double, 12> _pessoalMensalAno(const Cliente &cliente, int year);
+/// pessoalMensal of months 1..12 of @p year (index 0 is January), each member costed once.
+std::array<double, 12> pessoalMensalAno(const Cliente &cliente, int year);
 
 /// The live list of lines of the month, created empty (with its year) when missing.
-QList<PressupostoItem> &_pressupostosMes(Cliente &cliente, int year, int month);
+QList<PressupostoItem> &pressupostosMes(Cliente &cliente, int year, int month);
 
 /// The lines of months 1..n, month by month; creates the same empty entries.
-QList<PressupostoItem> _pressupostosYTD(Cliente &cliente, int year, int n);
+QList<PressupostoItem> pressupostosYTD(Cliente &cliente, int year, int n);
 
 /// Σ valor of the lines of kind @p tipo.
-double _sumTipo(const QList<PressupostoItem> &lines, PressupostoTipo tipo);
+double sumTipo(const QList<PressupostoItem> &lines, PressupostoTipo tipo);
 
 /**
  * Estimated cash at the end of month n (0 when n < 1): over months 1..n receipts − payments −
- * `ativo` + financing in − financing out − _pessoalYTD. Starts from zero every 1 January.
- * Creates the same empty entries as _pressupostosYTD.
+ * `ativo` + financing in − financing out − pessoalYTD. Starts from zero every 1 January.
+ * Creates the same empty entries as pressupostosYTD.
  */
-double _cashAtEnd(Cliente &cliente, int year, int n);
+double cashAtEnd(Cliente &cliente, int year, int n);
 
 // ---- Derived quantities -------------------------------------------------------------------
 
@@ -62,7 +62,7 @@ struct SomasTipo
 
     double operator[](PressupostoTipo t) const { return v[static_cast<size_t>(t)]; }
 
-    /// Adds each line's valor to its kind, in list order (as _sumTipo adds them).
+    /// Adds each line's valor to its kind, in list order (as sumTipo adds them).
     void adicionar(const QList<PressupostoItem> &lines)
     {
         for (const PressupostoItem &i : lines)
@@ -86,11 +86,11 @@ struct SomasTipo
 
 SomasTipo somasTipo(const QList<PressupostoItem> &lines);
 
-/// somasTipo(_pressupostosYTD(cliente, year, n)) without building the list of lines; creates the
+/// somasTipo(pressupostosYTD(cliente, year, n)) without building the list of lines; creates the
 /// same empty entries.
-SomasTipo _somasYTD(Cliente &cliente, int year, int n);
+SomasTipo somasYTD(Cliente &cliente, int year, int n);
 
-/// _cashAtEnd from the sums of months 1..n (n ≥ 1) and _pessoalYTD of the same months.
+/// cashAtEnd from the sums of months 1..n (n ≥ 1) and pessoalYTD of the same months.
 double caixaDeSomas(const SomasTipo &ytd, double pessoalYtd);
 
 /// @p part / @p revenue × 100, and 0 when revenue is exactly 0.
@@ -115,37 +115,37 @@ double variacaoPct(double atual, double anterior);
 // ---- Diagnosis variants -------------------------------------------------------------------
 
 /// Σ custoTotalMensal of every member of the year's own list; no de-duplication, no joining test.
-double _pessoalMesCalc(const Cliente &cliente, int year, int month);
-/// _pessoalMesCalc of months 1..12 of @p year (index 0 is January), each member costed once.
-std::array<double, 12> _pessoalMesCalcAno(const Cliente &cliente, int year);
-double _receitasMes(const QList<PressupostoItem> &lines);      ///< receita + outroProveito
-double _recebimentosMes(const QList<PressupostoItem> &lines);  ///< both receipt kinds
-double _pagamentosMes(const QList<PressupostoItem> &lines);    ///< both payment kinds
-/// Receipts − payments over months 1..n − _pessoalYTD(n). Creates empty entries.
-double _cashflowOperacionalYTD(Cliente &cliente, int year, int n);
+double pessoalMesCalc(const Cliente &cliente, int year, int month);
+/// pessoalMesCalc of months 1..12 of @p year (index 0 is January), each member costed once.
+std::array<double, 12> pessoalMesCalcAno(const Cliente &cliente, int year);
+double receitasMes(const QList<PressupostoItem> &lines);      ///< receita + outroProveito
+double recebimentosMes(const QList<PressupostoItem> &lines);  ///< both receipt kinds
+double pagamentosMes(const QList<PressupostoItem> &lines);    ///< both payment kinds
+/// Receipts − payments over months 1..n − pessoalYTD(n). Creates empty entries.
+double cashflowOperacionalYTD(Cliente &cliente, int year, int n);
 
 // ---- Digital report variants (never create anything) --------------------------------------
 
 /// The month's lines, or an empty list when the year or month is missing.
-QList<PressupostoItem> _pressupostosMesNoCreate(const Cliente &cliente, int year, int month);
+QList<PressupostoItem> pressupostosMesNoCreate(const Cliente &cliente, int year, int month);
 /// The lines of months 1..n that exist; empty when the year is missing.
-QList<PressupostoItem> _pressupostosYTDNoCreate(const Cliente &cliente, int year, int n);
+QList<PressupostoItem> pressupostosYTDNoCreate(const Cliente &cliente, int year, int n);
 /// Distinct ids of staff who had joined by (year, month), over the lists of years ≤ @p year.
-int _headcountAteMes(const Cliente &cliente, int year, int month);
-/// Mean of _headcountAteMes over months 1..n; 0 when n < 1.
-double _headcountMedioYtd(const Cliente &cliente, int year, int n);
+int headcountAteMes(const Cliente &cliente, int year, int month);
+/// Mean of headcountAteMes over months 1..n; 0 when n < 1.
+double headcountMedioYtd(const Cliente &cliente, int year, int n);
 /**
  * The last month 12..1 whose line list exists and is not empty, or 12 when the year's staff
  * list is not empty; otherwise the month of @p now (clamped to 1..12).
  */
-int _ultimoMesComDados(const Cliente &cliente, int year, const QDateTime &now);
+int ultimoMesComDados(const Cliente &cliente, int year, const QDateTime &now);
 
 // ---- Overview variants --------------------------------------------------------------------
 
 /// The length of the year's staff list, 0 when missing.
-int _numFteAno(const Cliente &cliente, int year);
+int numFteAno(const Cliente &cliente, int year);
 /// Σ projetos(year, m) for m = 1..n over the year's own staff list.
-int _projetosYtd(const Cliente &cliente, int year, int n);
+int projetosYtd(const Cliente &cliente, int year, int n);
 
 // ---- Dashboard aggregates -----------------------------------------------------------------
 
@@ -153,7 +153,7 @@ int _projetosYtd(const Cliente &cliente, int year, int n);
 inline constexpr char16_t kTodosClientes[] = u"__ALL__";
 
 /// The clients chosen by the dashboard filter ("__ALL__" or one id), in list order.
-QList<const Cliente *> _clientesSelecionados(const QList<Cliente> &clientes, const QString &filtro);
+QList<const Cliente *> clientesSelecionados(const QList<Cliente> &clientes, const QString &filtro);
 
 /// The eight sums of the dashboard for a month or a year to date.
 struct AggMes
@@ -178,30 +178,30 @@ struct AggMes
 AggMes aggDeSomas(const SomasTipo &s, double pessoal);
 
 /// The selected clients' lines of the month, in client order; creates nothing.
-QList<PressupostoItem> _itensMes(const QList<const Cliente *> &sel, int year, int month);
+QList<PressupostoItem> itensMes(const QList<const Cliente *> &sel, int year, int month);
 /// The concatenation of the selected clients' staff lists of @p year.
-QList<Funcionario> _pessoalSelecionado(const QList<const Cliente *> &sel, int year);
-/// The month record: line sums over _itensMes; pessoal with no joining test.
-AggMes _aggMes(const QList<const Cliente *> &sel, int year, int month);
-/// Σ _aggMes over months 1..n.
-AggMes _aggYtd(const QList<const Cliente *> &sel, int year, int n);
+QList<Funcionario> pessoalSelecionado(const QList<const Cliente *> &sel, int year);
+/// The month record: line sums over itensMes; pessoal with no joining test.
+AggMes aggMes(const QList<const Cliente *> &sel, int year, int month);
+/// Σ aggMes over months 1..n.
+AggMes aggYtd(const QList<const Cliente *> &sel, int year, int n);
 /// One client's lines of months 1..n that exist; creates nothing.
-QList<PressupostoItem> _itensAteDoCliente(const Cliente &cliente, int year, int n);
+QList<PressupostoItem> itensAteDoCliente(const Cliente &cliente, int year, int n);
 /// One client's year to date, pessoal over that client's own list of the year.
-AggMes _aggYtdCliente(const Cliente &cliente, int year, int n);
+AggMes aggYtdCliente(const Cliente &cliente, int year, int n);
 /**
  * What the dashboard reads of a year, in one walk over @p clientes: the twelve month records of
- * the clients chosen by @p filtro (each equal to _aggMes of that month) and, in list order, every
- * client's year to date over months 1..n whatever the filter (each equal to _aggYtdCliente).
+ * the clients chosen by @p filtro (each equal to aggMes of that month) and, in list order, every
+ * client's year to date over months 1..n whatever the filter (each equal to aggYtdCliente).
  */
 struct AggAno
 {
     std::array<AggMes, 12> meses{}; ///< index 0 is January
     QList<AggMes> ytdPorCliente;
 };
-AggAno _aggAno(const QList<Cliente> &clientes, const QString &filtro, int year, int n);
+AggAno aggAno(const QList<Cliente> &clientes, const QString &filtro, int year, int n);
 
 /// Ascending distinct years of every client's `anos` and pessoalPorAno keys.
-QList<int> _anosDisponiveis(const QList<Cliente> &clientes);
+QList<int> anosDisponiveis(const QList<Cliente> &clientes);
 
 } // namespace lumedra

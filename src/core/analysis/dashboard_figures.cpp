@@ -11,23 +11,23 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra::dashboard {
 
-QString _eur(double x)
+QString eur(double x)
 {
     return u"€ "_s + formatFixed(x, 2);
 }
 
-QString _pct(double x)
+QString pct(double x)
 {
     return formatFixed(x, 1) + u'%';
 }
 
-QString _deltaEur(double a, double b)
+QString deltaEur(double a, double b)
 {
     const double d = a - b;
-    return (d >= 0 ? u"+"_s : u"−"_s) + _eur(std::fabs(d));
+    return (d >= 0 ? u"+"_s : u"−"_s) + eur(std::fabs(d));
 }
 
-QString _deltaPct(double a, double b)
+QString deltaPct(double a, double b)
 {
     if (std::fabs(b) < 0.0001)
         return u"—"_s;
@@ -42,7 +42,7 @@ QString relogio(const QDateTime &t)
 
 int anoInicial(const QList<Cliente> &clientes, const QDateTime &now)
 {
-    const QList<int> anos = _anosDisponiveis(clientes);
+    const QList<int> anos = anosDisponiveis(clientes);
     return anos.isEmpty() ? now.date().year() : anos.last();
 }
 
@@ -86,14 +86,14 @@ QList<DashboardTopCliente> top5(const QList<Cliente> &clientes, const QList<AggM
         maior = 1;
     for (auto &r : rows) {
         r.barra = std::fabs(r.v) / maior;
-        r.valor = _eur(r.v);
+        r.valor = eur(r.v);
     }
     return rows;
 }
 
 } // namespace
 
-DashboardCarteira _walletAgg(const QList<Cliente> &clientes, const QString &filtro, int ano)
+DashboardCarteira walletAgg(const QList<Cliente> &clientes, const QString &filtro, int ano)
 {
     DashboardCarteira w;
     for (const Cliente &c : clientes) {
@@ -147,7 +147,7 @@ DashboardCompletude completude(const QList<Cliente> &clientes, int ano)
     return k;
 }
 
-QList<DashboardAlerta> _alerts(double r, double margem, double pessoal, double caixaMes, double caixaYtd,
+QList<DashboardAlerta> alerts(double r, double margem, double pessoal, double caixaMes, double caixaYtd,
                                const std::array<AggMes, 12> &meses, int mes, AppLang lang)
 {
     QList<DashboardAlerta> a;
@@ -209,9 +209,9 @@ QList<DashboardAlerta> _alerts(double r, double margem, double pessoal, double c
     return a;
 }
 
-QList<DashboardTopCliente> _top5Clientes(const QList<Cliente> &clientes, int ano, int mes, int m)
+QList<DashboardTopCliente> top5Clientes(const QList<Cliente> &clientes, int ano, int mes, int m)
 {
-    return top5(clientes, _aggAno(clientes, QString::fromUtf16(kTodosClientes), ano, mes).ytdPorCliente, m);
+    return top5(clientes, aggAno(clientes, QString::fromUtf16(kTodosClientes), ano, mes).ytdPorCliente, m);
 }
 
 QList<DashboardHeatCell> heatmap(const std::array<double, 12> &ebitda)
@@ -222,7 +222,7 @@ QList<DashboardHeatCell> heatmap(const std::array<double, 12> &ebitda)
         range = 1;
     QList<DashboardHeatCell> cells;
     for (size_t i = 0; i < 12; ++i) {
-        cells.append({QString::number(i + 1).rightJustified(2, u'0'), ebitda[i], _eur(ebitda[i]),
+        cells.append({QString::number(i + 1).rightJustified(2, u'0'), ebitda[i], eur(ebitda[i]),
                       std::clamp((ebitda[i] - *mn) / range, 0.0, 1.0)});
     }
     return cells;
@@ -256,14 +256,14 @@ DashboardFiguras calcular(const QList<Cliente> &clientes, const DashboardFiltro 
     DashboardFiguras d;
     d.ano = filtro.ano;
     d.mes = std::clamp(filtro.mes, 1, 12);
-    d.anosDisponiveis = _anosDisponiveis(clientes);
+    d.anosDisponiveis = anosDisponiveis(clientes);
     d.relogio = relogio(now);
     const int ano = d.ano;
     const int mes = d.mes;
     const auto t = [lang](const QString &pt, const QString &en) { return _t(lang, pt, en); };
 
     // One walk gives the month records of the filter and every client's year to date (ranking).
-    const AggAno dados = _aggAno(clientes, filtro.cliente, ano, mes);
+    const AggAno dados = aggAno(clientes, filtro.cliente, ano, mes);
     const std::array<AggMes, 12> &meses = dados.meses;
     AggMes acum;
     for (size_t i = 0; i < 12; ++i) {
@@ -298,11 +298,11 @@ DashboardFiguras calcular(const QList<Cliente> &clientes, const DashboardFiltro 
 
     const std::optional<AggMes> &p = d.mesAnterior;
     const auto toList = [](const std::array<double, 12> &a) { return QList<double>(a.begin(), a.end()); };
-    const auto delta = [](double a, double b) -> QString { return _deltaEur(a, b) + u" ("_s + _deltaPct(a, b); };
+    const auto delta = [](double a, double b) -> QString { return deltaEur(a, b) + u" ("_s + deltaPct(a, b); };
     const auto chip = [&](double a, double b, const QString &tip) -> std::optional<DashboardTendencia> {
         if (!p)
             return std::nullopt;
-        return DashboardTendencia{_deltaPct(a, b), a >= b, tip};
+        return DashboardTendencia{deltaPct(a, b), a >= b, tip};
     };
 
     d.tiles << DashboardTile{u"clientes"_s, t(u"Clientes"_s, u"Clients"_s), QString::number(clientes.size()),
@@ -315,54 +315,54 @@ DashboardFiguras calcular(const QList<Cliente> &clientes, const DashboardFiltro 
                              std::nullopt, {}};
     {
         const double pv = p ? p->receita : 0.0;
-        const QString ytd = u"YTD: "_s + _eur(d.ytd.receita);
-        d.tiles << DashboardTile{u"receita"_s, t(u"Receita"_s, u"Revenue"_s), _eur(m.receita),
+        const QString ytd = u"YTD: "_s + eur(d.ytd.receita);
+        d.tiles << DashboardTile{u"receita"_s, t(u"Receita"_s, u"Revenue"_s), eur(m.receita),
                                  p ? u"ΔM-1: "_s + delta(m.receita, pv) + u") • "_s + ytd : ytd,
                                  chip(m.receita, pv, t(u"Receita vs mês anterior"_s, u"Revenue vs previous month"_s)),
                                  toList(d.series.receita)};
     }
     {
         const double pv = p ? p->ebitda() : 0.0;
-        QString sub = u"YTD: "_s + _eur(d.ytd.ebitda()) + t(u" • Margem: "_s, u" • Margin: "_s)
-            + _pct(d.margemEbitdaPct);
+        QString sub = u"YTD: "_s + eur(d.ytd.ebitda()) + t(u" • Margem: "_s, u" • Margin: "_s)
+            + pct(d.margemEbitdaPct);
         if (p)
             sub += u"\nΔM-1: "_s + delta(m.ebitda(), pv) + u')';
-        d.tiles << DashboardTile{u"ebitda"_s, u"EBITDA"_s, _eur(m.ebitda()), sub,
+        d.tiles << DashboardTile{u"ebitda"_s, u"EBITDA"_s, eur(m.ebitda()), sub,
                                  chip(m.ebitda(), pv, t(u"EBITDA vs mês anterior"_s, u"EBITDA vs previous month"_s)),
                                  toList(d.series.ebitda)};
     }
     {
         const double pv = p ? p->lucro() : 0.0;
-        const QString ytd = u"YTD: "_s + _eur(d.ytd.lucro());
-        d.tiles << DashboardTile{u"lucro"_s, t(u"Lucro (aprox.)"_s, u"Profit (approx.)"_s), _eur(m.lucro()),
+        const QString ytd = u"YTD: "_s + eur(d.ytd.lucro());
+        d.tiles << DashboardTile{u"lucro"_s, t(u"Lucro (aprox.)"_s, u"Profit (approx.)"_s), eur(m.lucro()),
                                  p ? u"ΔM-1: "_s + delta(m.lucro(), pv) + u") • "_s + ytd : ytd,
                                  chip(m.lucro(), pv, t(u"Lucro vs mês anterior"_s, u"Profit vs previous month"_s)),
                                  toList(d.series.lucro)};
     }
     {
         const double pv = p ? p->caixa : 0.0;
-        const QString ytd = t(u"Caixa YTD: "_s, u"Cash YTD: "_s) + _eur(d.ytd.caixa);
-        d.tiles << DashboardTile{u"cashflow"_s, u"Cashflow"_s, _eur(m.caixa),
+        const QString ytd = t(u"Caixa YTD: "_s, u"Cash YTD: "_s) + eur(d.ytd.caixa);
+        d.tiles << DashboardTile{u"cashflow"_s, u"Cashflow"_s, eur(m.caixa),
                                  p ? u"ΔM-1: "_s + delta(m.caixa, pv) + u") • "_s + ytd : ytd,
                                  chip(m.caixa, pv, t(u"Caixa vs mês anterior"_s, u"Cash vs previous month"_s)),
                                  toList(d.series.caixa)};
     }
     {
         const double pv = p ? p->pessoal : 0.0;
-        const QString fat = t(u"Receita (Pessoal): "_s, u"Employee revenue: "_s) + _eur(d.receitaFuncionarios);
-        d.tiles << DashboardTile{u"pessoal"_s, t(u"Pessoal"_s, u"Payroll"_s), _eur(m.pessoal),
-                                 p ? u"ΔM-1: "_s + _deltaEur(m.pessoal, pv) + u" • "_s + fat : fat,
+        const QString fat = t(u"Receita (Pessoal): "_s, u"Employee revenue: "_s) + eur(d.receitaFuncionarios);
+        d.tiles << DashboardTile{u"pessoal"_s, t(u"Pessoal"_s, u"Payroll"_s), eur(m.pessoal),
+                                 p ? u"ΔM-1: "_s + deltaEur(m.pessoal, pv) + u" • "_s + fat : fat,
                                  chip(m.pessoal, pv,
                                       t(u"Custo de pessoal vs mês anterior"_s, u"Staff cost vs previous month"_s)),
                                  toList(d.series.pessoal)};
     }
 
-    d.carteira = _walletAgg(clientes, filtro.cliente, ano);
+    d.carteira = walletAgg(clientes, filtro.cliente, ano);
     const DashboardCarteira &w = d.carteira;
     d.tiles << DashboardTile{u"carteira"_s, t(u"Carteira Digital"_s, u"Digital Wallet"_s),
-                             w.valorAtual ? _eur(*w.valorAtual) : u"—"_s,
-                             w.valorAtual ? t(u"Investido: "_s, u"Invested: "_s) + _eur(w.investido) + u" • P/L: "_s
-                                                + _eur(*w.lucro)
+                             w.valorAtual ? eur(*w.valorAtual) : u"—"_s,
+                             w.valorAtual ? t(u"Investido: "_s, u"Invested: "_s) + eur(w.investido) + u" • P/L: "_s
+                                                + eur(*w.lucro)
                                           : t(u"Sem valorização atual"_s, u"No current valuation"_s),
                              std::nullopt, {}};
 
@@ -370,10 +370,10 @@ DashboardFiguras calcular(const QList<Cliente> &clientes, const DashboardFiltro 
                          {t(u"FSE"_s, u"OPEX"_s), std::fabs(m.fse)},
                          {t(u"Pessoal"_s, u"Payroll"_s), std::fabs(m.pessoal)},
                          {t(u"Outros"_s, u"Other"_s), std::fabs(m.outrosGastos + m.depreciacao)}};
-    d.estruturaCentro = d.custosMes > 0 ? _eur(d.custosMes) : u"—"_s;
+    d.estruturaCentro = d.custosMes > 0 ? eur(d.custosMes) : u"—"_s;
 
     d.completude = completude(clientes, ano);
-    d.alertas = _alerts(m.receita, d.margemEbitdaPct, m.pessoal, m.caixa, d.ytd.caixa, meses, mes, lang);
+    d.alertas = alerts(m.receita, d.margemEbitdaPct, m.pessoal, m.caixa, d.ytd.caixa, meses, mes, lang);
 
     const int met = std::clamp(filtro.metrica, 0, 2);
     d.topTitulo = met == 0 ? t(u"Receita YTD"_s, u"Revenue YTD"_s)
@@ -384,11 +384,11 @@ DashboardFiguras calcular(const QList<Cliente> &clientes, const DashboardFiltro 
 
     d.carteiraLinhas = {t(u"Cripto: "_s, u"Crypto: "_s) + QString::number(w.numCripto),
                         t(u"Ações: "_s, u"Stocks: "_s) + QString::number(w.numAcoes),
-                        t(u"Investido: "_s, u"Invested: "_s) + _eur(w.investido),
-                        t(u"Potencial: "_s, u"Potential: "_s) + (w.potencial > 0 ? _eur(w.potencial) : u"—"_s)};
+                        t(u"Investido: "_s, u"Invested: "_s) + eur(w.investido),
+                        t(u"Potencial: "_s, u"Potential: "_s) + (w.potencial > 0 ? eur(w.potencial) : u"—"_s)};
     d.carteiraSegmentos = {{t(u"Cripto"_s, u"Crypto"_s), w.investidoCripto},
                            {t(u"Ações"_s, u"Stocks"_s), w.investidoAcoes}};
-    d.carteiraCentro = _eur(w.investido);
+    d.carteiraCentro = eur(w.investido);
     return d;
 }
 

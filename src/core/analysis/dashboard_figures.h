@@ -149,25 +149,25 @@ struct DashboardFiguras
 namespace dashboard {
 
 // The page's own formats.
-QString _eur(double x);                 ///< "€ 12.50", "€ -80.00"
-QString _pct(double x);                 ///< "12.5%"
-QString _deltaEur(double a, double b);  ///< "+€ 5.00" / "−€ 5.00" (U+2212)
-QString _deltaPct(double a, double b);  ///< "+12.5%" / "−3.0%"; "—" when |b| < 0.0001
+QString eur(double x);                 ///< "€ 12.50", "€ -80.00"
+QString pct(double x);                 ///< "12.5%"
+QString deltaEur(double a, double b);  ///< "+€ 5.00" / "−€ 5.00" (U+2212)
+QString deltaPct(double a, double b);  ///< "+12.5%" / "−3.0%"; "—" when |b| < 0.0001
 QString relogio(const QDateTime &t);    ///< "05/03/2026 09:07"
 
-/// The largest year of _anosDisponiveis, or the year of @p now when there is none.
+/// The largest year of anosDisponiveis, or the year of @p now when there is none.
 int anoInicial(const QList<Cliente> &clientes, const QDateTime &now);
 
-DashboardCarteira _walletAgg(const QList<Cliente> &clientes, const QString &filtro, int ano);
+DashboardCarteira walletAgg(const QList<Cliente> &clientes, const QString &filtro, int ano);
 DashboardCompletude completude(const QList<Cliente> &clientes, int ano);
 
 /// Heuristic alerts from the month's revenue, margin, staff cost, cash flow and the YTD cash.
-QList<DashboardAlerta> _alerts(double receitaMes, double margemEbitdaPct, double pessoalMes,
+QList<DashboardAlerta> alerts(double receitaMes, double margemEbitdaPct, double pessoalMes,
                                double caixaMes, double caixaYtd, const std::array<AggMes, 12> &meses,
                                int mes, AppLang lang);
 
 /// The five clients with the largest |metric| over the year to date, whatever the filter.
-QList<DashboardTopCliente> _top5Clientes(const QList<Cliente> &clientes, int ano, int mes, int metrica);
+QList<DashboardTopCliente> top5Clientes(const QList<Cliente> &clientes, int ano, int mes, int metrica);
 
 /// The heatmap cells of twelve EBITDA values.
 QList<DashboardHeatCell> heatmap(const std::array<double, 12> &ebitda);

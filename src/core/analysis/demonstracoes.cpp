@@ -49,14 +49,14 @@ LinhaDemonstracao divisor()
 
 } // namespace
 
-_BalancoSnapshot _balancoSnapshot(Cliente &cliente, int year, int m)
+BalancoSnapshot balancoSnapshot(Cliente &cliente, int year, int m)
 {
-    _BalancoSnapshot b;
-    const SomasTipo s = somasTipo(_pressupostosYTD(cliente, year, m));
-    b.caixa = _cashAtEnd(cliente, year, m);
+    BalancoSnapshot b;
+    const SomasTipo s = somasTipo(pressupostosYTD(cliente, year, m));
+    b.caixa = cashAtEnd(cliente, year, m);
     b.clientes = s.contasReceber();
     b.ativoFixo = s[T::ativo];
-    b.ativosFinanceiros = _sumTipo(_pressupostosMes(cliente, year, m), T::ativoFinanceiro);
+    b.ativosFinanceiros = sumTipo(pressupostosMes(cliente, year, m), T::ativoFinanceiro);
     b.totalAtivo = b.caixa + b.clientes + b.ativoFixo + b.ativosFinanceiros;
     b.fornecedores = s.contasPagar();
     b.emprestimos = s.emprestimos();
@@ -65,12 +65,12 @@ _BalancoSnapshot _balancoSnapshot(Cliente &cliente, int year, int m)
     return b;
 }
 
-double alavancagem(const _BalancoSnapshot &s)
+double alavancagem(const BalancoSnapshot &s)
 {
     return s.capitalProprio >= 0.01 ? s.totalPassivo / s.capitalProprio : 999.0;
 }
 
-SemaforoBalanco semaforoBalanco(const _BalancoSnapshot &s)
+SemaforoBalanco semaforoBalanco(const BalancoSnapshot &s)
 {
     if (s.capitalProprio <= 0)
         return SemaforoBalanco::risco;
@@ -92,10 +92,10 @@ QString semaforoBalancoTexto(SemaforoBalanco s)
 
 QList<LinhaDemonstracao> drNaturezaLinhas(Cliente &cliente, int year, int M, AppLang lang)
 {
-    const SomasTipo m = somasTipo(_pressupostosMes(cliente, year, M));
-    const SomasTipo y = somasTipo(_pressupostosYTD(cliente, year, M));
-    const double pm = _pessoalMensal(cliente, {year, M});
-    const double py = _pessoalYTD(cliente, year, M);
+    const SomasTipo m = somasTipo(pressupostosMes(cliente, year, M));
+    const SomasTipo y = somasTipo(pressupostosYTD(cliente, year, M));
+    const double pm = pessoalMensal(cliente, {year, M});
+    const double py = pessoalYTD(cliente, year, M);
     auto total = [](const SomasTipo &s, double p) {
         return s[T::mercadorias] + s[T::fse] + p + s[T::depreciacao] + s[T::outroGasto];
     };
@@ -119,18 +119,18 @@ QList<LinhaDemonstracao> drNaturezaLinhas(Cliente &cliente, int year, int M, App
 
 QList<LinhaDemonstracao> fluxoCaixaLinhas(Cliente &cliente, int year, int M, AppLang lang)
 {
-    const SomasTipo m = somasTipo(_pressupostosMes(cliente, year, M));
-    const SomasTipo y = somasTipo(_pressupostosYTD(cliente, year, M));
-    const double pm = _pessoalMensal(cliente, {year, M});
-    const double py = _pessoalYTD(cliente, year, M);
+    const SomasTipo m = somasTipo(pressupostosMes(cliente, year, M));
+    const SomasTipo y = somasTipo(pressupostosYTD(cliente, year, M));
+    const double pm = pessoalMensal(cliente, {year, M});
+    const double py = pessoalYTD(cliente, year, M);
     const double opM = m.recebimentos() - m.pagamentos() - pm;
     const double opY = y.recebimentos() - y.pagamentos() - py;
     const double invM = saida(m[T::ativo]);
     const double invY = saida(y[T::ativo]);
     const double finM = m[T::financiamentoEntrada] - m[T::financiamentoSaida];
     const double finY = y[T::financiamentoEntrada] - y[T::financiamentoSaida];
-    const double inicial = M >= 2 ? _cashAtEnd(cliente, year, M - 1) : 0.0;
-    const double final_ = _cashAtEnd(cliente, year, M);
+    const double inicial = M >= 2 ? cashAtEnd(cliente, year, M - 1) : 0.0;
+    const double final_ = cashAtEnd(cliente, year, M);
     return {
         seccao(_t(lang, u"Operacional"_s, u"Operating"_s)),
         linha(_t(lang, u"Recebimentos de clientes"_s, u"Customer receipts"_s), m[T::recebimentoClientes],
@@ -163,14 +163,14 @@ BalancoFiguras balancoFiguras(Cliente &cliente, int year, int M, bool mostrarVar
                               AppLang lang)
 {
     BalancoFiguras f;
-    f.atual = _balancoSnapshot(cliente, year, M);
+    f.atual = balancoSnapshot(cliente, year, M);
     if (M >= 2)
-        f.anterior = _balancoSnapshot(cliente, year, M - 1);
+        f.anterior = balancoSnapshot(cliente, year, M - 1);
     f.semaforo = semaforoBalanco(f.atual);
     f.semaforoTexto = semaforoBalancoTexto(f.semaforo);
 
     const bool comDelta = mostrarVariacao && f.anterior;
-    auto valor = [&](const QString &label, double _BalancoSnapshot::*campo, bool destaque) {
+    auto valor = [&](const QString &label, double BalancoSnapshot::*campo, bool destaque) {
         LinhaBalanco l;
         l.label = label;
         l.valorNumero = f.atual.*campo;
@@ -191,7 +191,7 @@ BalancoFiguras balancoFiguras(Cliente &cliente, int year, int M, bool mostrarVar
     };
     LinhaBalanco div;
     div.tipo = LinhaBalanco::Tipo::divisor;
-    using S = _BalancoSnapshot;
+    using S = BalancoSnapshot;
     f.linhas = {
         seccaoB(_t(lang, u"ATIVO"_s, u"ASSETS"_s)),
         valor(_t(lang, u"Caixa"_s, u"Cash"_s), &S::caixa, false),
@@ -212,7 +212,7 @@ BalancoFiguras balancoFiguras(Cliente &cliente, int year, int M, bool mostrarVar
 
     if (comHistorico) {
         for (int m = 1; m <= M; ++m) {
-            const _BalancoSnapshot s = m == M ? f.atual : _balancoSnapshot(cliente, year, m);
+            const BalancoSnapshot s = m == M ? f.atual : balancoSnapshot(cliente, year, m);
             LinhaHistoricoBalanco h;
             h.mes = m;
             h.mesNome = nomeMes(m, lang);

@@ -13,9 +13,9 @@
 namespace lumedra {
 
 /// Balance sheet at the end of a month (euros). Equity is whatever balances the two sides.
-struct _BalancoSnapshot
+struct BalancoSnapshot
 {
-    double caixa = 0;             ///< _cashAtEnd
+    double caixa = 0;             ///< cashAtEnd
     double clientes = 0;          ///< receivables, year to date
     double ativoFixo = 0;         ///< Σ ativo, year to date
     double ativosFinanceiros = 0; ///< Σ ativoFinanceiro of the month alone
@@ -27,15 +27,15 @@ struct _BalancoSnapshot
 };
 
 /// The snapshot of month @p m; creates the empty month entries of the shared forms.
-_BalancoSnapshot _balancoSnapshot(Cliente &cliente, int year, int m);
+BalancoSnapshot balancoSnapshot(Cliente &cliente, int year, int m);
 
 /// Traffic light of a balance sheet; colour roles primary, tertiary (secondary without one), error.
 enum class SemaforoBalanco { ok, atencao, risco };
 
 /// Liabilities over equity, with equity below 0.01 taken as 999.
-double alavancagem(const _BalancoSnapshot &s);
+double alavancagem(const BalancoSnapshot &s);
 /// Equity ≤ 0: risco; leverage > 2.5: atencao; otherwise ok.
-SemaforoBalanco semaforoBalanco(const _BalancoSnapshot &s);
+SemaforoBalanco semaforoBalanco(const BalancoSnapshot &s);
 /// "OK", "ATENÇÃO", "RISCO" in both languages.
 QString semaforoBalancoTexto(SemaforoBalanco s);
 
@@ -86,8 +86,8 @@ struct LinhaHistoricoBalanco
 /// Everything the balance sheet page shows for month @p M.
 struct BalancoFiguras
 {
-    _BalancoSnapshot atual;
-    std::optional<_BalancoSnapshot> anterior; ///< month M − 1 when M ≥ 2
+    BalancoSnapshot atual;
+    std::optional<BalancoSnapshot> anterior; ///< month M − 1 when M ≥ 2
     QList<LinhaBalanco> linhas;
     SemaforoBalanco semaforo = SemaforoBalanco::ok;
     QString semaforoTexto;

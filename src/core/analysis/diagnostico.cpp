@@ -63,11 +63,11 @@ double pctOf(double part, double receita)
 }
 
 // Month i's operating cash as the burn sees it: the year's own staff list (@p pessoalMesCalc,
-// its _pessoalMesCalc of month i), no joining test.
+// its pessoalMesCalc of month i), no joining test.
 double caixaOperacionalMes(Cliente &c, int ano, int i, double pessoalMesCalc)
 {
-    const QList<PressupostoItem> &l = _pressupostosMes(c, ano, i);
-    return _recebimentosMes(l) - _pagamentosMes(l) - pessoalMesCalc;
+    const QList<PressupostoItem> &l = pressupostosMes(c, ano, i);
+    return recebimentosMes(l) - pagamentosMes(l) - pessoalMesCalc;
 }
 
 double variacao(double atual, double anterior)
@@ -115,8 +115,8 @@ struct Entradas
 {
     SomasTipo mes;            // the reference month's lines
     SomasTipo ytd;            // months 1..mes
-    double pessoalYtd = 0;    // _pessoalYTD
-    double pessoalMes = 0;    // _pessoalMesCalc of the month
+    double pessoalYtd = 0;    // pessoalYTD
+    double pessoalMes = 0;    // pessoalMesCalc of the month
     double somaCaixaOp = 0;   // Σ caixaOperacionalMes over months max(mes − 2, 1)..mes
     int nCaixaOp = 0;
     int fte = 0;
@@ -169,7 +169,7 @@ DiagnosticoFiguras figurasDe(int ano, int mes, const Entradas &e)
         f.dso = f.contasReceber / f.receitaMediaMensal * 30;
     f.contasPagar = std::max(0.0, l[T::dividaFornecedores] - l[T::pagamentoFornecedores]);
     f.ativosFinanceiros = lm[T::ativoFinanceiro];
-    f.caixa = mes < 1 ? 0.0 : caixaDeSomas(l, f.pessoalYtd); // _cashAtEnd
+    f.caixa = mes < 1 ? 0.0 : caixaDeSomas(l, f.pessoalYtd); // cashAtEnd
     if (f.contasPagar > 0)
         f.liquidezCorrente = (f.contasReceber + f.caixa + f.ativosFinanceiros) / f.contasPagar;
 
@@ -188,7 +188,7 @@ DiagnosticoFiguras figurasDe(int ano, int mes, const Entradas &e)
         const SomasTipo &lp = e.ytdAnterior;
         const double rp = lp.receita();
         const double ebitdaP = rp - (lp[T::mercadorias] + lp[T::fse] + lp[T::outroGasto] + e.pessoalYtdAnterior);
-        const double ocfP = lp.recebimentos() - lp.pagamentos() - e.pessoalYtdAnterior; // _cashflowOperacionalYTD
+        const double ocfP = lp.recebimentos() - lp.pagamentos() - e.pessoalYtdAnterior; // cashflowOperacionalYTD
         f.yoyReceitaPct = variacao(r, rp);
         f.yoyEbitdaPct = variacao(f.ebitdaYtd, ebitdaP);
         f.yoyCashflowPct = variacao(f.cashflowOpYtd, ocfP);
@@ -201,23 +201,23 @@ DiagnosticoFiguras figurasDe(int ano, int mes, const Entradas &e)
 Entradas entradasDoMes(Cliente &c, int ano, int mes)
 {
     Entradas e;
-    e.mes = somasTipo(_pressupostosMes(c, ano, mes));
-    e.ytd = _somasYTD(c, ano, mes);
-    e.pessoalYtd = _pessoalYTD(c, ano, mes);
+    e.mes = somasTipo(pressupostosMes(c, ano, mes));
+    e.ytd = somasYTD(c, ano, mes);
+    e.pessoalYtd = pessoalYTD(c, ano, mes);
     // The year's own staff list costed once for the month and the burn's months.
     const bool calendario = mes >= 1 && mes <= 12;
-    const std::array<double, 12> lista = calendario ? _pessoalMesCalcAno(c, ano) : std::array<double, 12>{};
+    const std::array<double, 12> lista = calendario ? pessoalMesCalcAno(c, ano) : std::array<double, 12>{};
     const auto pessoalLista = [&](int i) {
-        return calendario ? lista[static_cast<size_t>(i - 1)] : _pessoalMesCalc(c, ano, i);
+        return calendario ? lista[static_cast<size_t>(i - 1)] : pessoalMesCalc(c, ano, i);
     };
     e.pessoalMes = pessoalLista(mes);
     for (int i = std::max(mes - 2, 1); i <= mes; ++i, ++e.nCaixaOp)
         e.somaCaixaOp += caixaOperacionalMes(c, ano, i, pessoalLista(i));
-    e.fte = _numFteAno(c, ano);
+    e.fte = numFteAno(c, ano);
     e.comAnterior = c.anos.contains(ano - 1);
     if (e.comAnterior) {
-        e.ytdAnterior = _somasYTD(c, ano - 1, mes);
-        e.pessoalYtdAnterior = _pessoalYTD(c, ano - 1, mes);
+        e.ytdAnterior = somasYTD(c, ano - 1, mes);
+        e.pessoalYtdAnterior = pessoalYTD(c, ano - 1, mes);
     }
     return e;
 }
@@ -242,8 +242,8 @@ std::array<Entradas, 12> entradasDoAno(Cliente &c, int ano, int ate)
         out[idx(m)].ytd = ytd;
     }
 
-    const std::array<double, 12> mensal = _pessoalMensalAno(c, ano);
-    const std::array<double, 12> lista = _pessoalMesCalcAno(c, ano);
+    const std::array<double, 12> mensal = pessoalMensalAno(c, ano);
+    const std::array<double, 12> lista = pessoalMesCalcAno(c, ano);
     std::array<double, 12> caixaOp{};
     double pessoalYtd = 0;
     for (int m = 1; m <= ate; ++m) {
@@ -253,7 +253,7 @@ std::array<Entradas, 12> entradasDoAno(Cliente &c, int ano, int ate)
         caixaOp[idx(m)] = doMes[idx(m)].recebimentos() - doMes[idx(m)].pagamentos() - lista[idx(m)];
     }
 
-    const int fte = _numFteAno(c, ano);
+    const int fte = numFteAno(c, ano);
     const bool comAnterior = c.anos.contains(ano - 1);
     for (int m = 1; m <= ate; ++m) {
         Entradas &e = out[idx(m)];
@@ -265,7 +265,7 @@ std::array<Entradas, 12> entradasDoAno(Cliente &c, int ano, int ate)
 
     if (comAnterior && ate >= 1) {
         PressupostosMeses &anteriores = c.pressupostosPorAnoMes[ano - 1];
-        const std::array<double, 12> mensalAnterior = _pessoalMensalAno(c, ano - 1);
+        const std::array<double, 12> mensalAnterior = pessoalMensalAno(c, ano - 1);
         SomasTipo ytdAnterior;
         double pessoalAnterior = 0;
         for (int m = 1; m <= ate; ++m) {
@@ -282,7 +282,7 @@ DiagnosticoMesScore linhaScore(const DiagnosticoFiguras &f, int i)
 {
     DiagnosticoMesScore row;
     row.mes = i;
-    row.score = _score(f.dso, f.liquidezCorrente, f.runway, f.margemEbitdaPct, f.pesoPessoalPct);
+    row.score = score(f.dso, f.liquidezCorrente, f.runway, f.margemEbitdaPct, f.pesoPessoalPct);
     row.semaforo = semaforoGlobal(row.score);
     row.receitaYtd = f.receitaYtd;
     row.ebitdaYtd = f.ebitdaYtd;
@@ -298,7 +298,7 @@ DiagnosticoFiguras calcularFiguras(Cliente &c, int ano, int mes)
     return figurasDe(ano, mes, entradasDoMes(c, ano, mes));
 }
 
-int _score(std::optional<double> dso, std::optional<double> liquidez, std::optional<double> runway,
+int score(std::optional<double> dso, std::optional<double> liquidez, std::optional<double> runway,
            double margemEbitda, double pesoPessoal)
 {
     int s = margemEbitda < 0 ? 60 : margemEbitda < 10 ? 80 : margemEbitda < 15 ? 90 : 100;
@@ -517,7 +517,7 @@ Diagnostico calcular(Cliente &cliente, int ano, int mes, DiagnosticoTipoNegocio 
     d.tipoNegocio = tipo;
     d.fig = calcularFiguras(cliente, ano, mes);
     const DiagnosticoFiguras &f = d.fig;
-    d.score = _score(f.dso, f.liquidezCorrente, f.runway, f.margemEbitdaPct, f.pesoPessoalPct);
+    d.score = score(f.dso, f.liquidezCorrente, f.runway, f.margemEbitdaPct, f.pesoPessoalPct);
     d.semaforo = semaforoGlobal(d.score);
     d.pilares = pilares(f, tipo);
     d.alertas = alertas(f, d.pilares);
@@ -528,7 +528,7 @@ Diagnostico calcular(Cliente &cliente, int ano, int mes, DiagnosticoTipoNegocio 
     return d;
 }
 
-DiagnosticoMesScore _calcMesScore(Cliente &cliente, int ano, int i)
+DiagnosticoMesScore calcMesScore(Cliente &cliente, int ano, int i)
 {
     return linhaScore(calcularFiguras(cliente, ano, i), i);
 }
@@ -538,12 +538,12 @@ QList<DiagnosticoMesScore> tabelaMeses(Cliente &cliente, int ano, int mes)
     QList<DiagnosticoMesScore> rows;
     if (mes > 12) { // not calendar months: row by row through the general path
         for (int i = 1; i <= mes; ++i)
-            rows << _calcMesScore(cliente, ano, i);
+            rows << calcMesScore(cliente, ano, i);
         return rows;
     }
     if (mes < 1)
         return rows;
-    // Row i equals _calcMesScore(cliente, ano, i); the year is read once for all rows.
+    // Row i equals calcMesScore(cliente, ano, i); the year is read once for all rows.
     const std::array<Entradas, 12> entradas = entradasDoAno(cliente, ano, mes);
     rows.reserve(mes);
     for (int i = 1; i <= mes; ++i)
@@ -582,7 +582,7 @@ QString linhaAcao(const DiagnosticoAcao &a)
         + a.dificuldade + u" • "_s + QString::number(a.prazo) + u" dias)"_s;
 }
 
-QString _buildTextoDiagnostico(const QString &nome, const Diagnostico &d, const QDateTime &pedidoEm)
+QString buildTextoDiagnostico(const QString &nome, const Diagnostico &d, const QDateTime &pedidoEm)
 {
     const DiagnosticoFiguras &f = d.fig;
     QStringList l;
@@ -663,7 +663,7 @@ QString textoCompleto(const QString &nome, const Diagnostico &d, const QDateTime
         u"Emitido em: "_s + dataHora(emitidoEm),
         u"—"_s,
     };
-    return cab.join(u'\n') + u'\n' + _buildTextoDiagnostico(nome, d, pedidoEm);
+    return cab.join(u'\n') + u'\n' + buildTextoDiagnostico(nome, d, pedidoEm);
 }
 
 std::optional<FuturePlannerPrefill> prefillParaAcao(const DiagnosticoAcao &acao,

@@ -134,7 +134,7 @@ namespace diagnostico {
 DiagnosticoFiguras calcularFiguras(Cliente &cliente, int ano, int mes);
 
 /// Score out of 100 from the five inputs; never below 0.
-int _score(std::optional<double> dso, std::optional<double> liquidezCorrente,
+int score(std::optional<double> dso, std::optional<double> liquidezCorrente,
            std::optional<double> runway, double margemEbitdaPct, double pesoPessoalPct);
 
 /// ≥ 75 ok, 55..74 warn, below 55 risk.
@@ -147,7 +147,7 @@ DiagnosticoPilares pilares(const DiagnosticoFiguras &f, DiagnosticoTipoNegocio t
 Diagnostico calcular(Cliente &cliente, int ano, int mes, DiagnosticoTipoNegocio tipo);
 
 /// The score row of month @p i (figures recomputed with @p i as the reference month).
-DiagnosticoMesScore _calcMesScore(Cliente &cliente, int ano, int i);
+DiagnosticoMesScore calcMesScore(Cliente &cliente, int ano, int i);
 
 /// Rows for months 1..@p mes.
 QList<DiagnosticoMesScore> tabelaMeses(Cliente &cliente, int ano, int mes);
@@ -163,7 +163,7 @@ QString anoMes(int ano, int mes);         ///< "2026-03"
 QString dataHora(const QDateTime &t);     ///< "2026-03-05 09:07"
 
 /// The diagnosis text, line by line, each line ending with a line feed.
-QString _buildTextoDiagnostico(const QString &nomeCliente, const Diagnostico &d,
+QString buildTextoDiagnostico(const QString &nomeCliente, const Diagnostico &d,
                                const QDateTime &pedidoEm);
 
 /// What is shown, copied, saved and printed: the header lines, then the diagnosis text.

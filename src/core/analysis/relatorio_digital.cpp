@@ -73,8 +73,8 @@ RelatorioFiguras calcularFiguras(const Cliente &c, int ano, int mes)
     f.ano = ano;
     f.mes = mes;
 
-    const SomasTipo sm = somasTipo(_pressupostosMesNoCreate(c, ano, mes));
-    const SomasTipo s = somasTipo(_pressupostosYTDNoCreate(c, ano, mes));
+    const SomasTipo sm = somasTipo(pressupostosMesNoCreate(c, ano, mes));
+    const SomasTipo s = somasTipo(pressupostosYTDNoCreate(c, ano, mes));
 
     f.receitaYtd = s.receita();
     f.receitaMes = sm.receita();
@@ -86,8 +86,8 @@ RelatorioFiguras calcularFiguras(const Cliente &c, int ano, int mes)
     f.ogMes = sm[PressupostoTipo::outroGasto];
     f.depYtd = s[PressupostoTipo::depreciacao];
     f.depMes = sm[PressupostoTipo::depreciacao];
-    f.pessoalYtd = _pessoalYTD(c, ano, mes);
-    f.pessoalMes = f.pessoalYtd - _pessoalYTD(c, ano, mes - 1);
+    f.pessoalYtd = pessoalYTD(c, ano, mes);
+    f.pessoalMes = f.pessoalYtd - pessoalYTD(c, ano, mes - 1);
 
     const double r = f.receitaYtd;
     const double rm = f.receitaMes;
@@ -141,7 +141,7 @@ RelatorioFiguras calcularFiguras(const Cliente &c, int ano, int mes)
     for (int m = mes; m >= mes - 2; --m) {
         if (m < 1 || m > 12)
             continue;
-        const QList<PressupostoItem> l = _pressupostosMesNoCreate(c, ano, m);
+        const QList<PressupostoItem> l = pressupostosMesNoCreate(c, ano, m);
         if (l.isEmpty())
             continue;
         soma += fluxoCaixa(somasTipo(l));
@@ -151,8 +151,8 @@ RelatorioFiguras calcularFiguras(const Cliente &c, int ano, int mes)
     f.burn = f.mediaCaixa3m < 0 ? -f.mediaCaixa3m : 0.0;
     f.runway = f.burn > 0 && f.caixa > 0 ? f.caixa / f.burn : 0.0;
 
-    f.headcount = _headcountAteMes(c, ano, mes);
-    f.headcountMedio = _headcountMedioYtd(c, ano, mes);
+    f.headcount = headcountAteMes(c, ano, mes);
+    f.headcountMedio = headcountMedioYtd(c, ano, mes);
     if (f.headcount > 0) {
         f.custoPorFuncMes = f.pessoalMes / f.headcount;
         f.receitaPorFuncMes = rm / f.headcount;
@@ -165,20 +165,20 @@ RelatorioFiguras calcularFiguras(const Cliente &c, int ano, int mes)
     }
 
     if (mes >= 2) {
-        const SomasTipo sp = somasTipo(_pressupostosMesNoCreate(c, ano, mes - 1));
-        const double pessoalAnterior = _pessoalYTD(c, ano, mes - 1) - _pessoalYTD(c, ano, mes - 2);
+        const SomasTipo sp = somasTipo(pressupostosMesNoCreate(c, ano, mes - 1));
+        const double pessoalAnterior = pessoalYTD(c, ano, mes - 1) - pessoalYTD(c, ano, mes - 2);
         f.receitaMesAnterior = sp.receita();
         f.ebitdaMesAnterior = sp.receita()
             - (sp[PressupostoTipo::mercadorias] + sp[PressupostoTipo::fse]
                + sp[PressupostoTipo::outroGasto] + pessoalAnterior);
     }
 
-    f.riscoScore = _riscoScore(f.dso, f.fluxoCaixaMes, f.dividaCapital, f.liquidezCorrente,
+    f.riscoScore = riscoScore(f.dso, f.fluxoCaixaMes, f.dividaCapital, f.liquidezCorrente,
                                f.margemLiquidaPct, f.runway);
     return f;
 }
 
-int _riscoScore(double dso, double fluxoCaixaMes, double dividaCapital, double liquidez,
+int riscoScore(double dso, double fluxoCaixaMes, double dividaCapital, double liquidez,
                 double margemLiquida, double runway)
 {
     int s = 0;
@@ -218,7 +218,7 @@ int _riscoScore(double dso, double fluxoCaixaMes, double dividaCapital, double l
     return s;
 }
 
-QString _riscoNivel(int score, AppLang lang)
+QString riscoNivel(int score, AppLang lang)
 {
     if (score <= 25)
         return _t(lang, u"Baixo"_s, u"Low"_s);
@@ -514,7 +514,7 @@ QList<RelatorioTile> painelRisco(const RelatorioFiguras &f, AppLang lang)
     {
         RelatorioTile x{u"risco"_s, _t(lang, u"Risco (score)"_s, u"Risk (score)"_s),
                         QString::number(f.riscoScore) + u"/100"_s,
-                        rotulo(_t(lang, u"Nível"_s, u"Level"_s), _riscoNivel(f.riscoScore, lang)), {}};
+                        rotulo(_t(lang, u"Nível"_s, u"Level"_s), riscoNivel(f.riscoScore, lang)), {}};
         x.good = f.riscoScore <= 25;
         x.warn = f.riscoScore > 25 && f.riscoScore <= 50;
         x.danger = f.riscoScore > 50;
@@ -571,19 +571,19 @@ QList<RelatorioTile> painelRisco(const RelatorioFiguras &f, AppLang lang)
 
 QList<RelatorioMesLinha> tabelaMeses(const Cliente &c, int ano, const QDateTime &now)
 {
-    const int ultimo = _ultimoMesComDados(c, ano, now);
+    const int ultimo = ultimoMesComDados(c, ano, now);
     QList<double> fluxos; // month flows 1..ultimo; a month without lines flows 0
     for (int m = 1; m <= ultimo; ++m)
-        fluxos << fluxoCaixa(somasTipo(_pressupostosMesNoCreate(c, ano, m)));
+        fluxos << fluxoCaixa(somasTipo(pressupostosMesNoCreate(c, ano, m)));
 
     QList<RelatorioMesLinha> rows;
     double caixaAcum = 0;
     double pessoal = 0;
     for (int b = 1; b <= ultimo; ++b) {
         caixaAcum += fluxos[b - 1];
-        pessoal += _pessoalMensal(c, YearMonth{ano, b});
+        pessoal += pessoalMensal(c, YearMonth{ano, b});
 
-        const SomasTipo s = somasTipo(_pressupostosYTDNoCreate(c, ano, b));
+        const SomasTipo s = somasTipo(pressupostosYTDNoCreate(c, ano, b));
         const double d = s.receita();
         const double cmv = s[PressupostoTipo::mercadorias];
         const double ebitda = d - (cmv + s[PressupostoTipo::fse] + s[PressupostoTipo::outroGasto] + pessoal);
@@ -672,7 +672,7 @@ QStringList tabelaCelulas(const RelatorioMesLinha &row, AppLang lang)
 QList<RelatorioDrillLinha> drillDown(const Cliente &c, int ano, int mes, std::optional<PressupostoTipo> tipo)
 {
     QList<RelatorioDrillLinha> out;
-    for (const PressupostoItem &it : _pressupostosMesNoCreate(c, ano, mes)) {
+    for (const PressupostoItem &it : pressupostosMesNoCreate(c, ano, mes)) {
         if (tipo && it.tipo != *tipo)
             continue;
         out.append({it.descricao, tipoName(it.tipo) + u" • "_s + it.criadoEm.date().toString(Qt::ISODate),

@@ -128,11 +128,11 @@ namespace relatorio {
 RelatorioFiguras calcularFiguras(const Cliente &cliente, int ano, int mes);
 
 /// Risk points, 0..91.
-int _riscoScore(double dso, double fluxoCaixaMes, double dividaCapital, double liquidezCorrente,
+int riscoScore(double dso, double fluxoCaixaMes, double dividaCapital, double liquidezCorrente,
                 double margemLiquidaYtdPct, double runway);
 
 /// "Baixo" / "Low" up to 25, "Médio" / "Medium" to 50, "Alto" / "High" to 75, then "Crítico" / "Critical".
-QString _riscoNivel(int score, AppLang lang);
+QString riscoNivel(int score, AppLang lang);
 
 // The report's formats.
 QString moeda(double x);                  ///< fmtEur, "—" when not finite
@@ -149,7 +149,7 @@ QList<RelatorioTile> painelIndicadores(const RelatorioFiguras &f, AppLang lang);
 QList<RelatorioTile> painelPessoas(const RelatorioFiguras &f, AppLang lang);      ///< 6 tiles
 QList<RelatorioTile> painelRisco(const RelatorioFiguras &f, AppLang lang);        ///< 6 tiles
 
-/// Rows for months 1.._ultimoMesComDados (not the selected month).
+/// Rows for months 1..ultimoMesComDados (not the selected month).
 QList<RelatorioMesLinha> tabelaMeses(const Cliente &cliente, int ano, const QDateTime &now);
 /// The column titles of the table.
 QStringList tabelaColunas(AppLang lang);

@@ -97,7 +97,7 @@ RelatorioListas listasTexto(const RelatorioFiguras &f, AppLang lang)
     return out;
 }
 
-QString _buildReportText(const Cliente &cliente, int ano, int mes, const QDateTime &pedidoEm,
+QString buildReportText(const Cliente &cliente, int ano, int mes, const QDateTime &pedidoEm,
                          const QDateTime &agora, AppLang lang)
 {
     const RelatorioFiguras f = calcularFiguras(cliente, ano, mes);

@@ -18,7 +18,7 @@ RelatorioListas listasTexto(const RelatorioFiguras &f, AppLang lang);
  * note; every line ends with a line feed. @p pedidoEm is when the page was opened, @p agora the
  * time of this build. Creates no month entries.
  */
-QString _buildReportText(const Cliente &cliente, int ano, int mes, const QDateTime &pedidoEm,
+QString buildReportText(const Cliente &cliente, int ano, int mes, const QDateTime &pedidoEm,
                          const QDateTime &agora, AppLang lang);
 
 } // namespace lumedra::relatorio

@@ -69,14 +69,14 @@ VisaoGeralNumeros visaoGeralNumeros(Cliente &cliente, int year, const VisaoGeral
 {
     const int M = e.mes;
     VisaoGeralNumeros n;
-    const SomasTipo s = somasTipo(_pressupostosYTD(cliente, year, M));
-    const SomasTipo sMes = somasTipo(_pressupostosMes(cliente, year, M));
+    const SomasTipo s = somasTipo(pressupostosYTD(cliente, year, M));
+    const SomasTipo sMes = somasTipo(pressupostosMes(cliente, year, M));
     n.receita = s.receita();
     n.cmv = s[T::mercadorias];
     n.fse = s[T::fse];
     n.depreciacao = s[T::depreciacao];
     n.outrosGastos = s[T::outroGasto];
-    n.pessoal = _pessoalYTD(cliente, year, M);
+    n.pessoal = pessoalYTD(cliente, year, M);
     const double R = n.receita;
 
     n.margemBrutaPct = s.margemBrutaPct();
@@ -92,7 +92,7 @@ VisaoGeralNumeros visaoGeralNumeros(Cliente &cliente, int year, const VisaoGeral
     n.contasReceber = s.contasReceber();
     n.contasPagar = s.contasPagar();
     n.emprestimos = s.emprestimos();
-    n.caixa = _cashAtEnd(cliente, year, M);
+    n.caixa = cashAtEnd(cliente, year, M);
     n.ativosFinanceiros = sMes[T::ativoFinanceiro];
     n.liquidezCorrente = liquidezCorrente(n.caixa, n.contasReceber, n.ativosFinanceiros, n.contasPagar);
     n.ativoTotal = s[T::ativo] + n.caixa + n.contasReceber + n.ativosFinanceiros;
@@ -108,11 +108,11 @@ VisaoGeralNumeros visaoGeralNumeros(Cliente &cliente, int year, const VisaoGeral
     n.fundoManeio = n.caixa + n.contasReceber + n.ativosFinanceiros - n.contasPagar;
     n.fluxoCaixaOperacional = s.recebimentos() - (s.pagamentos() + n.pessoal);
 
-    const double Rp = somasTipo(_pressupostosYTD(cliente, year - 1, M)).receita();
+    const double Rp = somasTipo(pressupostosYTD(cliente, year - 1, M)).receita();
     n.crescimentoYoYPct = pct(R - Rp, Rp, Rp > 0);
-    const int projetos = _projetosYtd(cliente, year, M);
+    const int projetos = projetosYtd(cliente, year, M);
     n.ticketMedio = seDivisor(R, projetos, projetos > 0);
-    const int fte = _numFteAno(cliente, year);
+    const int fte = numFteAno(cliente, year);
     n.receitaPorFte = seDivisor(R, fte, fte > 0);
     return n;
 }
@@ -164,14 +164,14 @@ VisaoGeralLinhaMes visaoGeralLinhaMes(Cliente &cliente, int year, int b, AppLang
 {
     VisaoGeralLinhaMes r;
     r.mes = b;
-    const SomasTipo s = somasTipo(_pressupostosYTD(cliente, year, b));
-    const double pessoal = _pessoalYTD(cliente, year, b);
+    const SomasTipo s = somasTipo(pressupostosYTD(cliente, year, b));
+    const double pessoal = pessoalYTD(cliente, year, b);
     r.receita = s.receita();
     r.ebitda = r.receita - (s[T::fse] + s[T::mercadorias] + s[T::outroGasto] + pessoal);
     r.lucro = r.ebitda - s[T::depreciacao];
-    r.caixa = _cashAtEnd(cliente, year, b);
+    r.caixa = cashAtEnd(cliente, year, b);
     r.margemBrutaPct = s.margemBrutaPct();
-    const double fb = _sumTipo(_pressupostosMes(cliente, year, b), T::ativoFinanceiro);
+    const double fb = sumTipo(pressupostosMes(cliente, year, b), T::ativoFinanceiro);
     r.liquidezCorrente = liquidezCorrente(r.caixa, s.contasReceber(), fb, s.contasPagar());
     r.pontos = pontosSemaforoMes(r.receita, r.ebitda, r.caixa, r.margemBrutaPct, r.liquidezCorrente);
     r.estado = estadoMes(r.pontos);

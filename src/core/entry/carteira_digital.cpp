@@ -387,7 +387,7 @@ void upsertCarteiraAutoItemAllMonths(Cliente &cliente, int year, double total, c
 {
     const PressupostoItem line = makeAutoCarteiraItem(total, now, AppLang::pt);
     for (int m = 1; m <= 12; ++m) {
-        QList<PressupostoItem> &lines = _pressupostosMes(cliente, year, m);
+        QList<PressupostoItem> &lines = pressupostosMes(cliente, year, m);
         auto it = std::find_if(lines.begin(), lines.end(),
                                [](const PressupostoItem &i) { return i.isAutoCarteira(); });
         if (it != lines.end())

@@ -26,15 +26,15 @@ QString AttachmentPaths::sanitizeForWindows(const QString &text, int maxLen)
     return sanitizeFolderName(text, maxLen, u"item"_s);
 }
 
-QString AttachmentPaths::_normalizeBackupBaseFolder(const QString &folder, const QString &tag)
+QString AttachmentPaths::normalizeBackupBaseFolder(const QString &folder, const QString &tag)
 {
-    return lumedra::_normalizeBackupBaseFolder(folder, tag);
+    return lumedra::normalizeBackupBaseFolder(folder, tag);
 }
 
 PathResult AttachmentPaths::resolveUserAnexosRoot(const AttachmentContext &ctx)
 {
     const QString tag = userTag(ctx);
-    const QString base = _normalizeBackupBaseFolder(ctx.backupFolderSetting.trimmed(), tag);
+    const QString base = normalizeBackupBaseFolder(ctx.backupFolderSetting.trimmed(), tag);
     if (!base.isEmpty() && QFileInfo(base).isDir()) {
         const QString root = QDir(base).filePath(tag + u"/Anexos"_s);
         if (ensureFolder(root).isEmpty())

@@ -35,7 +35,7 @@ public:
     static QString sanitizeForWindows(const QString &text, int maxLen = 80);
 
     /// The base folder without a trailing segment equal (ignoring case) to @p tag.
-    static QString _normalizeBackupBaseFolder(const QString &folder, const QString &tag);
+    static QString normalizeBackupBaseFolder(const QString &folder, const QString &tag);
 
     /**
      * The attachments root: {base}/{tag}/Anexos when a chosen base folder exists, otherwise

@@ -10,7 +10,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
 
-QString _safeBaseName(const QString &name)
+QString safeBaseName(const QString &name)
 {
     QString out = name;
     for (QChar &c : out) {
@@ -23,7 +23,7 @@ QString _safeBaseName(const QString &name)
     return out;
 }
 
-QString _csvEscape(const QVariant &cell)
+QString csvEscape(const QVariant &cell)
 {
     if (!cell.isValid() || cell.isNull())
         return {};
@@ -41,7 +41,7 @@ QByteArray csvText(const QStringList &header, const QList<QVariantList> &rows)
         QStringList escaped;
         escaped.reserve(cells.size());
         for (const QVariant &c : cells)
-            escaped.append(_csvEscape(c));
+            escaped.append(csvEscape(c));
         out += escaped.join(u';') + u'\n';
     };
     QVariantList headerCells;
@@ -53,14 +53,14 @@ QByteArray csvText(const QStringList &header, const QList<QVariantList> &rows)
     return out.toUtf8();
 }
 
-PathResult _writeCsv(const QString &baseName, const QStringList &header, const QList<QVariantList> &rows,
+PathResult writeCsv(const QString &baseName, const QStringList &header, const QList<QVariantList> &rows,
                      const QString &folder, const QDateTime &now)
 {
     if (const QString why = ensureFolder(folder); !why.isEmpty())
         return {{}, why};
     QString stamp = toIsoString(now.toLocalTime());
     stamp.replace(u':', u'-');
-    const QString path = QDir(folder).filePath(_safeBaseName(baseName) + u'_' + stamp + u".csv"_s);
+    const QString path = QDir(folder).filePath(safeBaseName(baseName) + u'_' + stamp + u".csv"_s);
     if (const QString why = writeFileAtomically(path, csvText(header, rows)); !why.isEmpty())
         return {{}, why};
     return {QDir::toNativeSeparators(path), {}};

@@ -11,13 +11,13 @@
 namespace lumedra {
 
 /// Every character other than an ASCII letter, a digit, "_" or "-" becomes "_" (no collapsing).
-QString _safeBaseName(const QString &name);
+QString safeBaseName(const QString &name);
 
 /**
  * One CSV cell: an invalid/null QVariant is empty, anything else its text; quotes are doubled,
  * and a cell holding ";", ",", LF or a quote is enclosed in quotes.
  */
-QString _csvEscape(const QVariant &cell);
+QString csvEscape(const QVariant &cell);
 
 /// The CSV text: ";" between cells, LF after every line (the last included).
 QByteArray csvText(const QStringList &header, const QList<QVariantList> &rows);
@@ -26,7 +26,7 @@ QByteArray csvText(const QStringList &header, const QList<QVariantList> &rows);
  * Writes "{safe base}_{local time, ':' as '-'}.csv" into @p folder (UTF-8, no byte-order mark),
  * replacing a file of that name. Numbers reach here already formatted by the caller.
  */
-PathResult _writeCsv(const QString &baseName, const QStringList &header, const QList<QVariantList> &rows,
+PathResult writeCsv(const QString &baseName, const QStringList &header, const QList<QVariantList> &rows,
                      const QString &folder, const QDateTime &now);
 
 } // namespace lumedra

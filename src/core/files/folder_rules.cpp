@@ -66,7 +66,7 @@ QString sanitizeFolderName(const QString &text, int maxLen, const QString &empty
     return out;
 }
 
-QString _sanitizeEmailForWindowsName(const QString &email)
+QString sanitizeEmailForWindowsName(const QString &email)
 {
     return sanitizeFolderName(email.trimmed().toLower(), 80, u"unknown_user"_s);
 }
@@ -83,7 +83,7 @@ QString unifyFolderSeparators(const QString &folder)
     return out;
 }
 
-QString _backupFolderForUser(const QString &base, const QString &userFolderName)
+QString backupFolderForUser(const QString &base, const QString &userFolderName)
 {
     const QString b = unifyFolderSeparators(base.trimmed());
     if (b.isEmpty())
@@ -91,7 +91,7 @@ QString _backupFolderForUser(const QString &base, const QString &userFolderName)
     return b + QDir::separator() + userFolderName;
 }
 
-QString _normalizeBackupBaseFolder(const QString &folder, const QString &userFolderName)
+QString normalizeBackupBaseFolder(const QString &folder, const QString &userFolderName)
 {
     const QString trimmed = folder.trimmed();
     if (trimmed.isEmpty())
@@ -116,21 +116,21 @@ QString profileFolder(const QProcessEnvironment &env)
     return QDir::toNativeSeparators(QDir::currentPath());
 }
 
-QString _defaultBackupFolderPath(const QProcessEnvironment &env)
+QString defaultBackupFolderPath(const QProcessEnvironment &env)
 {
     return joinPath(profileFolder(env), QDir::toNativeSeparators(u"Documents/Lumedra/Backups"_s));
 }
 
-PathResult _resolveExportDir(const QString &backupFolderSetting, const QString &userFolderName,
+PathResult resolveExportDir(const QString &backupFolderSetting, const QString &userFolderName,
                              const QProcessEnvironment &env)
 {
-    const QString base = _normalizeBackupBaseFolder(backupFolderSetting, userFolderName);
+    const QString base = normalizeBackupBaseFolder(backupFolderSetting, userFolderName);
     if (!base.isEmpty() && QFileInfo(base).isDir()) {
-        const QString exports = _backupFolderForUser(base, userFolderName) + QDir::separator() + u"Exports"_s;
+        const QString exports = backupFolderForUser(base, userFolderName) + QDir::separator() + u"Exports"_s;
         if (ensureFolder(exports).isEmpty())
             return {exports, {}};
     }
-    const QString fallback = _backupFolderForUser(
+    const QString fallback = backupFolderForUser(
         joinPath(profileFolder(env), QDir::toNativeSeparators(u"Documents/Lumedra/Exports"_s)), userFolderName);
     if (const QString why = ensureFolder(fallback); !why.isEmpty())
         return {{}, why};

@@ -22,7 +22,7 @@ struct PathResult {
 QString sanitizeFolderName(const QString &text, int maxLen, const QString &emptyName);
 
 /// The per-user folder name: the e-mail trimmed, lower-cased and sanitised; "unknown_user" when empty.
-QString _sanitizeEmailForWindowsName(const QString &email);
+QString sanitizeEmailForWindowsName(const QString &email);
 
 /**
  * Both "/" and "\" separate, whatever the system: turns them into the system's separator and
@@ -31,13 +31,13 @@ QString _sanitizeEmailForWindowsName(const QString &email);
 QString unifyFolderSeparators(const QString &folder);
 
 /// The base folder joined with the user folder name; the name alone when the base is empty.
-QString _backupFolderForUser(const QString &base, const QString &userFolderName);
+QString backupFolderForUser(const QString &base, const QString &userFolderName);
 
 /**
  * The base folder without a trailing segment equal (ignoring case) to @p userFolderName, so the
  * user folder never stands twice in a row. A single segment is kept as it is.
  */
-QString _normalizeBackupBaseFolder(const QString &folder, const QString &userFolderName);
+QString normalizeBackupBaseFolder(const QString &folder, const QString &userFolderName);
 
 /**
  * The profile folder: USERPROFILE, else HOME (systems without a Windows profile), else the
@@ -46,14 +46,14 @@ QString _normalizeBackupBaseFolder(const QString &folder, const QString &userFol
 QString profileFolder(const QProcessEnvironment &env);
 
 /// {profile}/Documents/Lumedra/Backups, in native form.
-QString _defaultBackupFolderPath(const QProcessEnvironment &env);
+QString defaultBackupFolderPath(const QProcessEnvironment &env);
 
 /**
  * The folder exports are written to, created. With an existing chosen base folder
  * (@p backupFolderSetting, normalised) its user folder's "Exports" subfolder; otherwise the user
  * folder inside {profile}/Documents/Lumedra/Exports.
  */
-PathResult _resolveExportDir(const QString &backupFolderSetting, const QString &userFolderName,
+PathResult resolveExportDir(const QString &backupFolderSetting, const QString &userFolderName,
                              const QProcessEnvironment &env);
 
 } // namespace lumedra

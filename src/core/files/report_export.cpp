@@ -39,7 +39,7 @@ QString ExportIdentity::authorTag() const
     return tag;
 }
 
-QString _defaultExportDir(const QProcessEnvironment &env)
+QString defaultExportDir(const QProcessEnvironment &env)
 {
     const QString base = profileFolder(env);
     if (base.isEmpty())
@@ -80,18 +80,18 @@ std::optional<QString> saveReport(const QString &name, const QByteArray &bytes, 
 
 } // namespace
 
-std::optional<QString> _saveTxtReport(const QString &name, const QString &text, const ExportIdentity &identity,
+std::optional<QString> saveTxtReport(const QString &name, const QString &text, const ExportIdentity &identity,
                                       const QString &folder)
 {
     const QString content = identity.isOwner ? text : identity.authorLine() + u"\n\n"_s + text;
     return saveReport(name, content.toUtf8(), identity, folder);
 }
 
-std::optional<QString> _savePdfReport(const QString &name, const QString &text, const ExportIdentity &identity,
+std::optional<QString> savePdfReport(const QString &name, const QString &text, const ExportIdentity &identity,
                                       const QString &folder)
 {
     const QString first = identity.isOwner ? u"Lumedra — Financial Management"_s : identity.authorLine();
-    return saveReport(name, _simplePdfFromText(first + u"\n\n"_s + text), identity, folder);
+    return saveReport(name, simplePdfFromText(first + u"\n\n"_s + text), identity, folder);
 }
 
 } // namespace lumedra

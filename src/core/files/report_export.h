@@ -31,7 +31,7 @@ struct ExportIdentity {
  * Documents folder, else {profile}/Lumedra/Diagnosticos. The profile is USERPROFILE, else HOME,
  * else the current folder. Not created here.
  */
-QString _defaultExportDir(const QProcessEnvironment &env);
+QString defaultExportDir(const QProcessEnvironment &env);
 
 /// The file name a report is saved under: the product word becomes "relatorio" for non-owners.
 QString reportFileName(const QString &name, const ExportIdentity &identity);
@@ -40,14 +40,14 @@ QString reportFileName(const QString &name, const ExportIdentity &identity);
  * Saves @p text as UTF-8 in @p folder (created) under reportFileName(@p name); anyone but the
  * owner gets the author line and a blank line first. The path, or nothing on any failure.
  */
-std::optional<QString> _saveTxtReport(const QString &name, const QString &text, const ExportIdentity &identity,
+std::optional<QString> saveTxtReport(const QString &name, const QString &text, const ExportIdentity &identity,
                                       const QString &folder);
 
 /**
- * Saves the one-page PDF of @p text like _saveTxtReport; its first line is the product banner for
+ * Saves the one-page PDF of @p text like saveTxtReport; its first line is the product banner for
  * the owner and the author line for anyone else.
  */
-std::optional<QString> _savePdfReport(const QString &name, const QString &text, const ExportIdentity &identity,
+std::optional<QString> savePdfReport(const QString &name, const QString &text, const ExportIdentity &identity,
                                       const QString &folder);
 
 } // namespace lumedra

@@ -34,7 +34,7 @@ QString simplePdfSanitize(const QString &text)
     return out;
 }
 
-QByteArray _simplePdfFromText(const QString &text)
+QByteArray simplePdfFromText(const QString &text)
 {
     QStringList lines = simplePdfSanitize(text).split(u'\n');
     if (lines.size() > kSimplePdfMaxLines) {

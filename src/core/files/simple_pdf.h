@@ -20,6 +20,6 @@ QString simplePdfSanitize(const QString &text);
  * show as themselves), 12-point leading, first baseline at (50, 800). At most 60 lines; a longer text ends with a note that it was cut. Lines are not
  * wrapped. The bytes, including the cross-reference offsets, are produced here directly.
  */
-QByteArray _simplePdfFromText(const QString &text);
+QByteArray simplePdfFromText(const QString &text);
 
 } // namespace lumedra

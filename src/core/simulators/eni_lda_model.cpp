@@ -117,7 +117,7 @@ bool eniLdaDisparaCalculo(EniLdaCampo c)
     }
 }
 
-double _parseNum(QStringView text)
+double parseNum(QStringView text)
 {
     QString s = text.trimmed().toString();
     s.remove(u' ');
@@ -131,7 +131,7 @@ double _parseNum(QStringView text)
     return ok && std::isfinite(v) ? v : 0;
 }
 
-QString _fmtNum(double v)
+QString fmtNum(double v)
 {
     if (!std::isfinite(v))
         return u"0"_s;
@@ -152,7 +152,7 @@ EniLdaModel::EniLdaModel()
 {
     for (const auto &ci : kCampos)
         m_texts[idx(ci.campo)] = QString::fromUtf16(ci.defaultText);
-    _recalcDerived();
+    recalcDerived();
 }
 
 void EniLdaModel::setText(EniLdaCampo c, const QString &text)
@@ -163,16 +163,16 @@ void EniLdaModel::setText(EniLdaCampo c, const QString &text)
     if (onChanged)
         onChanged(c);
     if (eniLdaDisparaCalculo(c))
-        _recalcDerived();
+        recalcDerived();
 }
 
-double EniLdaModel::_pctOrDefault(EniLdaCampo c, double defPct) const
+double EniLdaModel::pctOrDefault(EniLdaCampo c, double defPct) const
 {
     const double v = valor(c);
     return v > 0 ? v / 100 : defPct / 100;
 }
 
-double EniLdaModel::_numOrDefault(EniLdaCampo c, double def) const
+double EniLdaModel::numOrDefault(EniLdaCampo c, double def) const
 {
     const double v = valor(c);
     if (v != 0)
@@ -182,7 +182,7 @@ double EniLdaModel::_numOrDefault(EniLdaCampo c, double def) const
 
 void EniLdaModel::writeComputed(EniLdaCampo c, double v)
 {
-    const QString t = _fmtNum(v);
+    const QString t = fmtNum(v);
     if (m_texts[idx(c)] == t)
         return;
     m_texts[idx(c)] = t;
@@ -190,7 +190,7 @@ void EniLdaModel::writeComputed(EniLdaCampo c, double v)
         onChanged(c);
 }
 
-void EniLdaModel::_recalcDerived()
+void EniLdaModel::recalcDerived()
 {
     if (m_recalculating)
         return;
@@ -205,12 +205,12 @@ void EniLdaModel::_recalcDerived()
     const double renda = valor(EniLdaCampo::renda);
     const double O = valor(EniLdaCampo::outros);
     const double N = valor(EniLdaCampo::needMensal);
-    const double e = _pctOrDefault(EniLdaCampo::taxaSsEmpresaPct, kTaxaSsEmpresaDef);
-    const double t = _pctOrDefault(EniLdaCampo::taxaEniIrsPct, kTaxaEniIrsDef);
-    const double m = _numOrDefault(EniLdaCampo::eniSsMensal, kEniSsMensalDef);
-    const double f = _numOrDefault(EniLdaCampo::ldaGerenteFactor, kGerenteFactorDef);
-    const double c = _pctOrDefault(EniLdaCampo::taxaIrcPct, kTaxaIrcDef);
-    const double p = _pctOrDefault(EniLdaCampo::taxaIrsPessoalPct, kTaxaIrsPessoalDef);
+    const double e = pctOrDefault(EniLdaCampo::taxaSsEmpresaPct, kTaxaSsEmpresaDef);
+    const double t = pctOrDefault(EniLdaCampo::taxaEniIrsPct, kTaxaEniIrsDef);
+    const double m = numOrDefault(EniLdaCampo::eniSsMensal, kEniSsMensalDef);
+    const double f = numOrDefault(EniLdaCampo::ldaGerenteFactor, kGerenteFactorDef);
+    const double c = pctOrDefault(EniLdaCampo::taxaIrcPct, kTaxaIrcDef);
+    const double p = pctOrDefault(EniLdaCampo::taxaIrsPessoalPct, kTaxaIrsPessoalDef);
 
     const double P = R - S - e * S - renda - O;
     const double eniIrs = P > 0 ? t * P : 0;
@@ -225,7 +225,7 @@ void EniLdaModel::_recalcDerived()
     writeComputed(EniLdaCampo::ldaIrsPessoal, N * 12 * p);
 }
 
-void EniLdaModel::_resetAssumptionsToDefaults()
+void EniLdaModel::resetAssumptionsToDefaults()
 {
     for (EniLdaCampo c : kTaxas)
         m_texts[idx(c)] = eniLdaDefaultText(c);
@@ -233,10 +233,10 @@ void EniLdaModel::_resetAssumptionsToDefaults()
         if (onChanged)
             onChanged(c);
     }
-    _recalcDerived();
+    recalcDerived();
 }
 
-void EniLdaModel::_clearAll()
+void EniLdaModel::clearAll()
 {
     constexpr EniLdaCampo entered[] = {EniLdaCampo::faturacao,    EniLdaCampo::salarios14, EniLdaCampo::renda,
                                        EniLdaCampo::outros,       EniLdaCampo::needMensal, EniLdaCampo::crescimento1,
@@ -248,7 +248,7 @@ void EniLdaModel::_clearAll()
         if (onChanged)
             onChanged(c);
     }
-    _recalcDerived();
+    recalcDerived();
 }
 
 Json EniLdaModel::toJson() const
@@ -271,55 +271,55 @@ void EniLdaModel::aplicarGuardado(const Json &data)
     }
 }
 
-double EniLdaModel::_totalGastosOperacionais() const
+double EniLdaModel::totalGastosOperacionais() const
 {
-    return _salariosAnuais() + _ssEmp() + _rendaAnual() + _outrosAnual();
+    return salariosAnuais() + ssEmp() + rendaAnual() + outrosAnual();
 }
 
-double EniLdaModel::_lucroOperacional() const { return _faturacaoAnual() - _totalGastosOperacionais(); }
-double EniLdaModel::_eniEncargos() const { return _eniIrsVal() + _eniSsVal(); }
+double EniLdaModel::lucroOperacional() const { return faturacaoAnual() - totalGastosOperacionais(); }
+double EniLdaModel::eniEncargos() const { return eniIrsVal() + eniSsVal(); }
 
-double EniLdaModel::_eniResultadoLiquido() const
+double EniLdaModel::eniResultadoLiquido() const
 {
-    return _faturacaoAnual() - _totalGastosOperacionais() - _eniEncargos();
+    return faturacaoAnual() - totalGastosOperacionais() - eniEncargos();
 }
 
-double EniLdaModel::_needAnual() const { return _needMensalVal() * 12; }
-double EniLdaModel::_eniCapitalAcum() const { return _eniResultadoLiquido() - _needAnual(); }
+double EniLdaModel::needAnual() const { return needMensalVal() * 12; }
+double EniLdaModel::eniCapitalAcum() const { return eniResultadoLiquido() - needAnual(); }
 
-double EniLdaModel::_ldaLucroTributavel() const
+double EniLdaModel::ldaLucroTributavel() const
 {
-    return _faturacaoAnual() - _totalGastosOperacionais() - _ldaCustoGerenteVal();
+    return faturacaoAnual() - totalGastosOperacionais() - ldaCustoGerenteVal();
 }
 
-double EniLdaModel::_ldaLucroRetido() const { return _ldaLucroTributavel() - _ldaIrcVal(); }
-double EniLdaModel::_ldaImpostosTotais() const { return _ldaIrcVal() + _ldaIrsPessoalVal(); }
-double EniLdaModel::_poupanca() const { return _eniEncargos() - _ldaImpostosTotais(); }
+double EniLdaModel::ldaLucroRetido() const { return ldaLucroTributavel() - ldaIrcVal(); }
+double EniLdaModel::ldaImpostosTotais() const { return ldaIrcVal() + ldaIrsPessoalVal(); }
+double EniLdaModel::poupanca() const { return eniEncargos() - ldaImpostosTotais(); }
 
 Json EniLdaModel::gettersJson() const
 {
     Json o = Json::object();
-    o["faturacaoAnual"] = _faturacaoAnual();
-    o["salariosAnuais"] = _salariosAnuais();
-    o["ssEmp"] = _ssEmp();
-    o["rendaAnual"] = _rendaAnual();
-    o["outrosAnual"] = _outrosAnual();
-    o["totalGastosOperacionais"] = _totalGastosOperacionais();
-    o["lucroOperacional"] = _lucroOperacional();
-    o["eniIrsVal"] = _eniIrsVal();
-    o["eniSsVal"] = _eniSsVal();
-    o["eniEncargos"] = _eniEncargos();
-    o["eniResultadoLiquido"] = _eniResultadoLiquido();
-    o["needMensalVal"] = _needMensalVal();
-    o["needAnual"] = _needAnual();
-    o["eniCapitalAcum"] = _eniCapitalAcum();
-    o["ldaCustoGerenteVal"] = _ldaCustoGerenteVal();
-    o["ldaLucroTributavel"] = _ldaLucroTributavel();
-    o["ldaIrcVal"] = _ldaIrcVal();
-    o["ldaLucroRetido"] = _ldaLucroRetido();
-    o["ldaIrsPessoalVal"] = _ldaIrsPessoalVal();
-    o["ldaImpostosTotais"] = _ldaImpostosTotais();
-    o["poupanca"] = _poupanca();
+    o["faturacaoAnual"] = faturacaoAnual();
+    o["salariosAnuais"] = salariosAnuais();
+    o["ssEmp"] = ssEmp();
+    o["rendaAnual"] = rendaAnual();
+    o["outrosAnual"] = outrosAnual();
+    o["totalGastosOperacionais"] = totalGastosOperacionais();
+    o["lucroOperacional"] = lucroOperacional();
+    o["eniIrsVal"] = eniIrsVal();
+    o["eniSsVal"] = eniSsVal();
+    o["eniEncargos"] = eniEncargos();
+    o["eniResultadoLiquido"] = eniResultadoLiquido();
+    o["needMensalVal"] = needMensalVal();
+    o["needAnual"] = needAnual();
+    o["eniCapitalAcum"] = eniCapitalAcum();
+    o["ldaCustoGerenteVal"] = ldaCustoGerenteVal();
+    o["ldaLucroTributavel"] = ldaLucroTributavel();
+    o["ldaIrcVal"] = ldaIrcVal();
+    o["ldaLucroRetido"] = ldaLucroRetido();
+    o["ldaIrsPessoalVal"] = ldaIrsPessoalVal();
+    o["ldaImpostosTotais"] = ldaImpostosTotais();
+    o["poupanca"] = poupanca();
     return o;
 }
 

@@ -55,11 +55,11 @@ bool eniLdaDisparaCalculo(EniLdaCampo c);
  * a "," is present too, "," read as the decimal point. Empty or not a number gives 0, and so
  * does a value that is not finite (it could not be stored as JSON).
  */
-double _parseNum(QStringView text);
+double parseNum(QStringView text);
 
 /// A computed value as its field shows it: "0" when not finite, a whole number without
 /// decimals (within 1e-9), else two decimals with a point.
-QString _fmtNum(double v);
+QString fmtNum(double v);
 
 /// The text a stored JSON value gets in its field: a real in its shortest form ("400000.0"),
 /// an integer as written, a text unchanged.
@@ -77,15 +77,15 @@ public:
     const QString &text(EniLdaCampo c) const { return m_texts[idx(c)]; }
     /// Sets a field as the user's typing does (runs the calculation when the field drives it).
     void setText(EniLdaCampo c, const QString &text);
-    double valor(EniLdaCampo c) const { return _parseNum(text(c)); }
+    double valor(EniLdaCampo c) const { return parseNum(text(c)); }
 
     /// Called with the field whose text changed (by typing or by the calculation).
     std::function<void(EniLdaCampo)> onChanged;
 
-    void _recalcDerived();
-    void _resetAssumptionsToDefaults();
+    void recalcDerived();
+    void resetAssumptionsToDefaults();
     /// Empties the eight entered fields; rates stay; the calculation follows.
-    void _clearAll();
+    void clearAll();
 
     /// The stored object: the twenty keys in order, each the parsed number of its field.
     Json toJson() const;
@@ -94,35 +94,35 @@ public:
     void aplicarGuardado(const Json &data);
 
     // Figures, euros per year unless said.
-    double _faturacaoAnual() const { return valor(EniLdaCampo::faturacao); }
-    double _salariosAnuais() const { return valor(EniLdaCampo::salarios14); }
-    double _ssEmp() const { return valor(EniLdaCampo::ssEmpresa); }
-    double _rendaAnual() const { return valor(EniLdaCampo::renda); }
-    double _outrosAnual() const { return valor(EniLdaCampo::outros); }
-    double _totalGastosOperacionais() const;
-    double _lucroOperacional() const;
-    double _eniIrsVal() const { return valor(EniLdaCampo::eniIrs); }
-    double _eniSsVal() const { return valor(EniLdaCampo::eniSs); }
-    double _eniEncargos() const;
-    double _eniResultadoLiquido() const;
-    double _needMensalVal() const { return valor(EniLdaCampo::needMensal); }
-    double _needAnual() const;
-    double _eniCapitalAcum() const;
-    double _ldaCustoGerenteVal() const { return valor(EniLdaCampo::ldaCustoGerente); }
-    double _ldaLucroTributavel() const;
-    double _ldaIrcVal() const { return valor(EniLdaCampo::ldaIrc); }
-    double _ldaLucroRetido() const;
-    double _ldaIrsPessoalVal() const { return valor(EniLdaCampo::ldaIrsPessoal); }
-    double _ldaImpostosTotais() const;
-    double _poupanca() const;
+    double faturacaoAnual() const { return valor(EniLdaCampo::faturacao); }
+    double salariosAnuais() const { return valor(EniLdaCampo::salarios14); }
+    double ssEmp() const { return valor(EniLdaCampo::ssEmpresa); }
+    double rendaAnual() const { return valor(EniLdaCampo::renda); }
+    double outrosAnual() const { return valor(EniLdaCampo::outros); }
+    double totalGastosOperacionais() const;
+    double lucroOperacional() const;
+    double eniIrsVal() const { return valor(EniLdaCampo::eniIrs); }
+    double eniSsVal() const { return valor(EniLdaCampo::eniSs); }
+    double eniEncargos() const;
+    double eniResultadoLiquido() const;
+    double needMensalVal() const { return valor(EniLdaCampo::needMensal); }
+    double needAnual() const;
+    double eniCapitalAcum() const;
+    double ldaCustoGerenteVal() const { return valor(EniLdaCampo::ldaCustoGerente); }
+    double ldaLucroTributavel() const;
+    double ldaIrcVal() const { return valor(EniLdaCampo::ldaIrc); }
+    double ldaLucroRetido() const;
+    double ldaIrsPessoalVal() const { return valor(EniLdaCampo::ldaIrsPessoal); }
+    double ldaImpostosTotais() const;
+    double poupanca() const;
 
     /// Every getter by its name without the leading "_", in the order above.
     Json gettersJson() const;
 
 private:
     static std::size_t idx(EniLdaCampo c) { return static_cast<std::size_t>(c); }
-    double _pctOrDefault(EniLdaCampo c, double defPct) const;
-    double _numOrDefault(EniLdaCampo c, double def) const;
+    double pctOrDefault(EniLdaCampo c, double defPct) const;
+    double numOrDefault(EniLdaCampo c, double def) const;
     void writeComputed(EniLdaCampo c, double v);
 
     std::array<QString, kEniLdaCampos> m_texts;

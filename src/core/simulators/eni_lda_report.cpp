@@ -12,7 +12,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
 
-QString _eur(double v)
+QString eur(double v)
 {
     if (!std::isfinite(v))
         return u"—"_s;
@@ -22,14 +22,14 @@ QString _eur(double v)
     return v < 0 ? u'-' + body : body;
 }
 
-bool _isAdminUser(const QString &userEmail, const QString &ownerAddress)
+bool isAdminUser(const QString &userEmail, const QString &ownerAddress)
 {
     if (ownerAddress.isEmpty())
         return false;
     return userEmail.trimmed().toLower() == ownerAddress;
 }
 
-QString _authorLabel(bool consultor, const QString &consultantLabel, const QString &userEmail,
+QString authorLabel(bool consultor, const QString &consultantLabel, const QString &userEmail,
                      const QString &userId)
 {
     if (consultor)
@@ -46,7 +46,7 @@ QString eniLdaStamp(const QDateTime &localTime)
     return localTime.toString(u"yyyy-MM-dd HH:mm"_s);
 }
 
-QString _buildReportText(const EniLdaModel &m, const EniLdaReportIdentity &id, const QDateTime &now)
+QString buildReportText(const EniLdaModel &m, const EniLdaReportIdentity &id, const QDateTime &now)
 {
     QStringList l;
     if (id.consultor)
@@ -67,49 +67,49 @@ QString _buildReportText(const EniLdaModel &m, const EniLdaReportIdentity &id, c
       << QString();
 
     l << u"2. Enquadramento económico e pressupostos"_s
-      << u"Faturação anual: "_s + _eur(m._faturacaoAnual())
-      << u"Salários (14 meses): "_s + _eur(m._salariosAnuais())
-      << u"Contribuições SS (empresa): "_s + _eur(m._ssEmp())
-      << u"Renda: "_s + _eur(m._rendaAnual())
-      << u"Outros gastos operacionais: "_s + _eur(m._outrosAnual())
-      << u"Total de gastos operacionais: "_s + _eur(m._totalGastosOperacionais())
-      << u"Lucro operacional estimado: "_s + _eur(m._lucroOperacional())
+      << u"Faturação anual: "_s + eur(m.faturacaoAnual())
+      << u"Salários (14 meses): "_s + eur(m.salariosAnuais())
+      << u"Contribuições SS (empresa): "_s + eur(m.ssEmp())
+      << u"Renda: "_s + eur(m.rendaAnual())
+      << u"Outros gastos operacionais: "_s + eur(m.outrosAnual())
+      << u"Total de gastos operacionais: "_s + eur(m.totalGastosOperacionais())
+      << u"Lucro operacional estimado: "_s + eur(m.lucroOperacional())
       << QString()
-      << u"Necessidade líquida mensal do sócio: "_s + _eur(m._needMensalVal())
-      << u"Necessidade anual do sócio: "_s + _eur(m._needAnual())
+      << u"Necessidade líquida mensal do sócio: "_s + eur(m.needMensalVal())
+      << u"Necessidade anual do sócio: "_s + eur(m.needAnual())
       << QString();
 
     l << u"3. Cenário ENI"_s
-      << u"IRS (estimado): "_s + _eur(m._eniIrsVal())
-      << u"Segurança Social (titular): "_s + _eur(m._eniSsVal())
-      << u"Total encargos ENI: "_s + _eur(m._eniEncargos())
-      << u"Resultado líquido estimado (após encargos): "_s + _eur(m._eniResultadoLiquido())
-      << u"Capital potencialmente acumulado (após tributação): "_s + _eur(m._eniCapitalAcum())
+      << u"IRS (estimado): "_s + eur(m.eniIrsVal())
+      << u"Segurança Social (titular): "_s + eur(m.eniSsVal())
+      << u"Total encargos ENI: "_s + eur(m.eniEncargos())
+      << u"Resultado líquido estimado (após encargos): "_s + eur(m.eniResultadoLiquido())
+      << u"Capital potencialmente acumulado (após tributação): "_s + eur(m.eniCapitalAcum())
       << QString();
 
     l << u"4. Cenário LDA"_s
-      << u"Custo anual remuneração sócio-gerente: "_s + _eur(m._ldaCustoGerenteVal())
-      << u"Lucro tributável estimado: "_s + _eur(m._ldaLucroTributavel())
-      << u"IRC (estimado): "_s + _eur(m._ldaIrcVal())
-      << u"IRS pessoal (estimado): "_s + _eur(m._ldaIrsPessoalVal())
-      << u"Total impostos (sociedade + sócio): "_s + _eur(m._ldaImpostosTotais())
-      << u"Capital anual retido na sociedade (estimado): "_s + _eur(m._ldaLucroRetido())
+      << u"Custo anual remuneração sócio-gerente: "_s + eur(m.ldaCustoGerenteVal())
+      << u"Lucro tributável estimado: "_s + eur(m.ldaLucroTributavel())
+      << u"IRC (estimado): "_s + eur(m.ldaIrcVal())
+      << u"IRS pessoal (estimado): "_s + eur(m.ldaIrsPessoalVal())
+      << u"Total impostos (sociedade + sócio): "_s + eur(m.ldaImpostosTotais())
+      << u"Capital anual retido na sociedade (estimado): "_s + eur(m.ldaLucroRetido())
       << QString();
 
     l << u"5. Comparação direta ENI vs LDA"_s
-      << u"Encargos anuais ENI: "_s + _eur(m._eniEncargos())
-      << u"Encargos anuais LDA: "_s + _eur(m._ldaImpostosTotais())
-      << u"Diferença anual (poupança): "_s + _eur(m._poupanca())
-      << u"Capital anual disponível para acumulação (ENI): "_s + _eur(m._eniCapitalAcum())
-      << u"Capital anual disponível para acumulação (LDA): "_s + _eur(m._ldaLucroRetido())
+      << u"Encargos anuais ENI: "_s + eur(m.eniEncargos())
+      << u"Encargos anuais LDA: "_s + eur(m.ldaImpostosTotais())
+      << u"Diferença anual (poupança): "_s + eur(m.poupanca())
+      << u"Capital anual disponível para acumulação (ENI): "_s + eur(m.eniCapitalAcum())
+      << u"Capital anual disponível para acumulação (LDA): "_s + eur(m.ldaLucroRetido())
       << QString();
 
     l << u"6. Projeção patrimonial a 5 anos (indicativa)"_s;
     for (int i = 1; i <= 5; ++i) {
-        l << u"Ano %1 — ENI: %2 | LDA: %3"_s.arg(QString::number(i), _eur(m._eniCapitalAcum() * i),
-                                                _eur(m._ldaLucroRetido() * i));
+        l << u"Ano %1 — ENI: %2 | LDA: %3"_s.arg(QString::number(i), eur(m.eniCapitalAcum() * i),
+                                                eur(m.ldaLucroRetido() * i));
     }
-    l << u"Diferença acumulada ao fim de 5 anos: "_s + _eur((m._ldaLucroRetido() - m._eniCapitalAcum()) * 5)
+    l << u"Diferença acumulada ao fim de 5 anos: "_s + eur((m.ldaLucroRetido() - m.eniCapitalAcum()) * 5)
       << QString();
 
     l << u"7. Cenários de crescimento (indicativos)"_s
@@ -117,9 +117,9 @@ QString _buildReportText(const EniLdaModel &m, const EniLdaReportIdentity &id, c
     const double k = m.valor(EniLdaCampo::custosCrescimentoPct);
     for (EniLdaCampo campo : {EniLdaCampo::crescimento1, EniLdaCampo::crescimento2}) {
         const double g = m.valor(campo);
-        const double fat = m._faturacaoAnual() * (1 + g / 100);
-        const double lucro = fat - m._totalGastosOperacionais() * (1 + k / 100);
-        l << formatFixed(g, 0) + u"% → Faturação: "_s + _eur(fat) + u" | Lucro estimado: "_s + _eur(lucro);
+        const double fat = m.faturacaoAnual() * (1 + g / 100);
+        const double lucro = fat - m.totalGastosOperacionais() * (1 + k / 100);
+        l << formatFixed(g, 0) + u"% → Faturação: "_s + eur(fat) + u" | Lucro estimado: "_s + eur(lucro);
     }
     l << QString();
 
@@ -134,7 +134,7 @@ QString _buildReportText(const EniLdaModel &m, const EniLdaReportIdentity &id, c
     return out;
 }
 
-QString _safeFileName(const QString &name)
+QString safeFileName(const QString &name)
 {
     QString s = name;
     for (QChar bad : {u'\\', u'/', u':', u'*', u'?', u'"', u'<', u'>', u'|'})
@@ -147,11 +147,11 @@ QString _safeFileName(const QString &name)
 
 QString eniLdaPdfFileName(const QString &empresa, int ano, const QDateTime &now)
 {
-    return _safeFileName(u"ENI_vs_LDA_"_s + empresa + u'_' + QString::number(ano) + u'_'
+    return safeFileName(u"ENI_vs_LDA_"_s + empresa + u'_' + QString::number(ano) + u'_'
                          + now.toString(u"yyyyMMdd_HHmm"_s) + u".pdf"_s);
 }
 
-QString _pdfSanitize(const QString &text)
+QString pdfSanitize(const QString &text)
 {
     static const QString from = u"áàâäéèêëíìîïóòôöúùûüÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜãõÃÕ"_s;
     static const QString to = u"aaaaeeeeiiiioooouuuuAAAAEEEEIIIIOOOOUUUUaoAO"_s;
@@ -177,7 +177,7 @@ QStringList eniLdaPdfLines(const QString &reportText)
     t.replace(u'\r', u'\n');
     QStringList lines = t.split(u'\n');
     for (QString &line : lines)
-        line = _pdfSanitize(line);
+        line = pdfSanitize(line);
     return lines;
 }
 

@@ -21,32 +21,32 @@ struct EniLdaReportIdentity {
 };
 
 /// Money as this report writes it: "-1 234 567,89 €"; "—" when not finite.
-QString _eur(double v);
+QString eur(double v);
 
 /// Whether @p userEmail (trimmed, any case) is the configured owner address; an empty owner
 /// address matches nobody.
-bool _isAdminUser(const QString &userEmail, const QString &ownerAddress);
+bool isAdminUser(const QString &userEmail, const QString &ownerAddress);
 
 /// The consultant label for the owner; otherwise the e-mail, else the id, else "Utilizador".
-QString _authorLabel(bool consultor, const QString &consultantLabel, const QString &userEmail,
+QString authorLabel(bool consultor, const QString &consultantLabel, const QString &userEmail,
                      const QString &userId);
 
 /// "2025-03-01 14:05": the first 16 characters of the ISO form with a space for the "T".
 QString eniLdaStamp(const QDateTime &localTime);
 
 /// The Portuguese technical report of the current values, one item per line ending in "\n".
-QString _buildReportText(const EniLdaModel &m, const EniLdaReportIdentity &id, const QDateTime &now);
+QString buildReportText(const EniLdaModel &m, const EniLdaReportIdentity &id, const QDateTime &now);
 
 /// Characters a file name cannot hold become "_", white space runs one space, trimmed;
 /// empty gives "documento".
-QString _safeFileName(const QString &name);
+QString safeFileName(const QString &name);
 
 /// "ENI_vs_LDA_{company}_{year}_{yyyyMMdd_HHmm}.pdf", made safe.
 QString eniLdaPdfFileName(const QString &empresa, int ano, const QDateTime &now);
 
 /// Replaces accented vowels (acute, grave, circumflex, diaeresis; a/o with tilde) by plain ones;
 /// nothing else changes.
-QString _pdfSanitize(const QString &text);
+QString pdfSanitize(const QString &text);
 
 /// A numbered section heading: optional white space, digits, a point, white space.
 bool eniLdaIsHeadingLine(QStringView line);

@@ -73,7 +73,7 @@ double custoColaboradorMensal(const FuturePlannerInputs &in)
     return s + in.subsidioRefeicao + in.outrosCustosFixos + s / 6 + 0.2375 * bruto + 0.01 * bruto;
 }
 
-double _paybackMeses(const FuturePlannerInputs &in)
+double paybackMeses(const FuturePlannerInputs &in)
 {
     const double margem = in.receitaExtraMensal * std::clamp(in.margemContribuicao, 0.0, 1.0);
     return margem > 0 ? custoColaboradorMensal(in) / margem : kInf;
@@ -97,7 +97,7 @@ FuturePlannerCrescimento plannerCrescimento(const FuturePlannerInputs &in, const
     return c;
 }
 
-std::vector<DcfLinha> _projecaoDCF(const FuturePlannerInputs &in, const FuturePlannerBase &b)
+std::vector<DcfLinha> projecaoDCF(const FuturePlannerInputs &in, const FuturePlannerBase &b)
 {
     const int n = std::clamp(in.horizonteAnos, 1, 3);
     const double g = std::clamp(in.crescimentoFaturacao, -0.9, 5.0);
@@ -124,7 +124,7 @@ std::vector<DcfLinha> _projecaoDCF(const FuturePlannerInputs &in, const FuturePl
     return rows;
 }
 
-double _valorEmpresaDCF(const FuturePlannerInputs &in, const std::vector<DcfLinha> &rows)
+double valorEmpresaDCF(const FuturePlannerInputs &in, const std::vector<DcfLinha> &rows)
 {
     if (rows.empty())
         return 0;

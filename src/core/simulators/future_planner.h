@@ -61,7 +61,7 @@ struct FuturePlannerBase {
 double custoColaboradorMensal(const FuturePlannerInputs &in);
 
 /// Months until the hire pays back; +infinity when the extra margin is not positive.
-double _paybackMeses(const FuturePlannerInputs &in);
+double paybackMeses(const FuturePlannerInputs &in);
 
 /// The growth section.
 struct FuturePlannerCrescimento {
@@ -83,11 +83,11 @@ struct DcfLinha {
     double pv = 0;
 };
 
-std::vector<DcfLinha> _projecaoDCF(const FuturePlannerInputs &in, const FuturePlannerBase &base);
+std::vector<DcfLinha> projecaoDCF(const FuturePlannerInputs &in, const FuturePlannerBase &base);
 
 /// Sum of the present values plus the discounted terminal value (none when the terminal
 /// growth is not below the discount rate); 0 for an empty projection.
-double _valorEmpresaDCF(const FuturePlannerInputs &in, const std::vector<DcfLinha> &rows);
+double valorEmpresaDCF(const FuturePlannerInputs &in, const std::vector<DcfLinha> &rows);
 
 /// Indicator cards: margin in percent (0 without revenue) and revenue per employee.
 double plannerMargemPct(const FuturePlannerBase &base);

@@ -12,19 +12,19 @@ namespace lumedra {
 
 FuturePlannerBase futurePlannerBase(Cliente &cliente, int year)
 {
-    const QList<PressupostoItem> linhas = _pressupostosYTD(cliente, year, 12);
+    const QList<PressupostoItem> linhas = pressupostosYTD(cliente, year, 12);
     FuturePlannerBase b;
-    b.R = _sumTipo(linhas, PressupostoTipo::receita) + _sumTipo(linhas, PressupostoTipo::outroProveito);
-    b.C = _sumTipo(linhas, PressupostoTipo::mercadorias);
-    b.F = _sumTipo(linhas, PressupostoTipo::fse);
-    b.D = _sumTipo(linhas, PressupostoTipo::depreciacao);
-    b.O = _sumTipo(linhas, PressupostoTipo::outroGasto);
-    b.P = _pessoalYTD(cliente, year, 12);
-    b.funcionarios = _funcionariosAtivosNoAno(cliente, year);
+    b.R = sumTipo(linhas, PressupostoTipo::receita) + sumTipo(linhas, PressupostoTipo::outroProveito);
+    b.C = sumTipo(linhas, PressupostoTipo::mercadorias);
+    b.F = sumTipo(linhas, PressupostoTipo::fse);
+    b.D = sumTipo(linhas, PressupostoTipo::depreciacao);
+    b.O = sumTipo(linhas, PressupostoTipo::outroGasto);
+    b.P = pessoalYTD(cliente, year, 12);
+    b.funcionarios = funcionariosAtivosNoAno(cliente, year);
     return b;
 }
 
-int _funcionariosAtivosNoAno(const Cliente &cliente, int year)
+int funcionariosAtivosNoAno(const Cliente &cliente, int year)
 {
     QSet<QString> ids;
     for (const auto &[ano, lista] : cliente.pessoalPorAno) {
@@ -36,17 +36,17 @@ int _funcionariosAtivosNoAno(const Cliente &cliente, int year)
     return static_cast<int>(ids.size());
 }
 
-double _solvabilidadeAtual(Cliente &cliente, int year)
+double solvabilidadeAtual(Cliente &cliente, int year)
 {
-    const SomasTipo s = somasTipo(_pressupostosYTD(cliente, year, 12));
+    const SomasTipo s = somasTipo(pressupostosYTD(cliente, year, 12));
     const double receber = std::max(0.0, s.receita() - s.recebimentos());
     const double fornecedores =
         std::max(0.0, s[PressupostoTipo::dividaFornecedores] - s[PressupostoTipo::pagamentoFornecedores]);
     const double financiamento =
         std::max(0.0, s[PressupostoTipo::financiamentoEntrada] - s[PressupostoTipo::financiamentoSaida]);
     // Financial assets are a balance: December's value alone, never a sum over months.
-    const double ativosFinanceiros = _sumTipo(_pressupostosMes(cliente, year, 12), PressupostoTipo::ativoFinanceiro);
-    const double ativo = _cashAtEnd(cliente, year, 12) + receber + s[PressupostoTipo::ativo] + ativosFinanceiros;
+    const double ativosFinanceiros = sumTipo(pressupostosMes(cliente, year, 12), PressupostoTipo::ativoFinanceiro);
+    const double ativo = cashAtEnd(cliente, year, 12) + receber + s[PressupostoTipo::ativo] + ativosFinanceiros;
     return ativo > 0 ? (ativo - (fornecedores + financiamento)) / ativo : 0;
 }
 

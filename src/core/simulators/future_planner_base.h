@@ -15,10 +15,10 @@ struct Cliente;
 FuturePlannerBase futurePlannerBase(Cliente &cliente, int year);
 
 /// Distinct staff ids over the staff lists of every year up to and including @p year.
-int _funcionariosAtivosNoAno(const Cliente &cliente, int year);
+int funcionariosAtivosNoAno(const Cliente &cliente, int year);
 
 /// (assets − supplier debt − financing) / assets over months 1 to 12 of @p year; 0 without
 /// assets.
-double _solvabilidadeAtual(Cliente &cliente, int year);
+double solvabilidadeAtual(Cliente &cliente, int year);
 
 } // namespace lumedra

@@ -94,7 +94,7 @@ double VeiculoSimInput::despesasAnuaisEfetivas() const
     return despesasAnuais;
 }
 
-bool _ivaDedutivelCompra(const VeiculoSimInput &in)
+bool ivaDedutivelCompra(const VeiculoSimInput &in)
 {
     if (in.regimeIva == RegimeIvaEmpresa::setorComDeducao || in.lugares == 2)
         return true;
@@ -106,21 +106,21 @@ bool _ivaDedutivelCompra(const VeiculoSimInput &in)
     return false;
 }
 
-double _percIvaDespesas(const VeiculoSimInput &in)
+double percIvaDespesas(const VeiculoSimInput &in)
 {
     if (in.ivaDespesasPct >= 0)
         return std::clamp(in.ivaDespesasPct, 0.0, 1.0);
-    return _ivaDedutivelCompra(in) ? 1.0 : 0.0;
+    return ivaDedutivelCompra(in) ? 1.0 : 0.0;
 }
 
-double _residualAuto(const VeiculoSimInput &in)
+double residualAuto(const VeiculoSimInput &in)
 {
     if (in.precoComIva <= 0)
         return 0;
     return in.precoComIva * std::pow(1 - devaluation(in), anosHorizonte(in));
 }
 
-VeiculoSimResultado _calcular(const VeiculoSimInput &in)
+VeiculoSimResultado calcular(const VeiculoSimInput &in)
 {
     VeiculoSimResultado r;
     const double vat = in.taxaIva;
@@ -129,10 +129,10 @@ VeiculoSimResultado _calcular(const VeiculoSimInput &in)
 
     r.baseCompraSemIva = price > 0 ? price / (1 + vat) : 0;
     r.ivaCompra = price > 0 ? price - r.baseCompraSemIva : 0;
-    r.ivaCompraDedutivel = _ivaDedutivelCompra(in) ? r.ivaCompra : 0;
+    r.ivaCompraDedutivel = ivaDedutivelCompra(in) ? r.ivaCompra : 0;
 
     const double ivaDespesas = expenses > 0 ? expenses - expenses / (1 + vat) : 0;
-    r.ivaDespesasDedutivel = ivaDespesas * _percIvaDespesas(in);
+    r.ivaDespesasDedutivel = ivaDespesas * percIvaDespesas(in);
 
     const double baseAmortizacao = std::min(r.baseCompraSemIva, limiteDe(in));
     r.amortizacaoAnual = baseAmortizacao / anosAmort(in);
@@ -149,7 +149,7 @@ VeiculoSimResultado _calcular(const VeiculoSimInput &in)
     r.custoCompraLiquido = price - r.ivaCompraDedutivel;
     r.despesasAnuaisLiquidas = expenses - r.ivaDespesasDedutivel;
 
-    const double residual = in.residualAuto ? _residualAuto(in) : in.residualManual;
+    const double residual = in.residualAuto ? residualAuto(in) : in.residualManual;
     // Depreciation stays inside the annual cost and the purchase is added again: the total is
     // defined this way on purpose.
     r.custoTotalHorizonte = anosHorizonte(in) * r.custoLiquidoAnual + r.custoCompraLiquido - residual;
@@ -159,7 +159,7 @@ VeiculoSimResultado _calcular(const VeiculoSimInput &in)
 VeiculoSimDerivados veiculoDerivados(const VeiculoSimInput &in, const VeiculoSimResultado &r)
 {
     VeiculoSimDerivados d;
-    d.autoRes = _residualAuto(in);
+    d.autoRes = residualAuto(in);
     d.residualUsado = in.residualAuto ? d.autoRes : in.residualManual;
     d.kmTotal = (in.kmAno > 0 && in.anosDetencao > 0) ? in.kmAno * in.anosDetencao : 0;
     if (d.kmTotal > 0)

@@ -81,16 +81,16 @@ struct VeiculoSimResultado {
 
 /// Whether the purchase VAT is deductible (VAT regime, two seats, or an electric/plug-in
 /// price within its limit).
-bool _ivaDedutivelCompra(const VeiculoSimInput &in);
+bool ivaDedutivelCompra(const VeiculoSimInput &in);
 
 /// Deductible share of the expense VAT, 0..1; the automatic value follows the purchase VAT.
-double _percIvaDespesas(const VeiculoSimInput &in);
+double percIvaDespesas(const VeiculoSimInput &in);
 
 /// Resale value after the holding years from the yearly devaluation (on the price with VAT).
-double _residualAuto(const VeiculoSimInput &in);
+double residualAuto(const VeiculoSimInput &in);
 
 /// The whole calculation of one scenario. Pure.
-VeiculoSimResultado _calcular(const VeiculoSimInput &in);
+VeiculoSimResultado calcular(const VeiculoSimInput &in);
 
 /// Figures the page shows beside the result of one scenario.
 struct VeiculoSimDerivados {

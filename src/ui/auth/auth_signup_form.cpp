@@ -98,7 +98,7 @@ QCoro::Task<> AuthSignupForm::submit()
     const SignupInput in = input();
     if (const auto problem = checkSignup(in, m_ctx.config.institutionalDomains)) {
         m_submit->setBusy(false);
-        m_ctx.desktop->_toast(this, *problem);
+        m_ctx.desktop->toast(this, *problem);
         co_return;
     }
     BusyScope busy(m_submit);
@@ -110,7 +110,7 @@ QCoro::Task<> AuthSignupForm::submit()
         co_await backend.signUp(email, in.password, signupMetadata(in), redirect);
     } catch (const std::exception &e) {
         if (self)
-            desktop._toast(self, QString::fromUtf8(e.what()));
+            desktop.toast(self, QString::fromUtf8(e.what()));
         co_return;
     }
     try {
@@ -121,7 +121,7 @@ QCoro::Task<> AuthSignupForm::submit()
     if (!self)
         co_return;
     // The embedded store has no e-mail to confirm: the account can sign in at once.
-    desktop._toast(self, backend.isLocal() ? u"Conta criada! Já podes entrar."_s
+    desktop.toast(self, backend.isLocal() ? u"Conta criada! Já podes entrar."_s
                                            : u"Conta criada! Confirma o email para poderes entrar."_s);
     Q_EMIT signedUp();
 }

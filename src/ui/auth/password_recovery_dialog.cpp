@@ -233,7 +233,7 @@ QCoro::Task<> PasswordRecoveryDialog::apply()
                             u"Password updated. You can now sign in with the new password."_s);
     accept();
     if (screen)
-        desktop._toast(screen, done);
+        desktop.toast(screen, done);
 }
 
 } // namespace lumedra

@@ -102,7 +102,7 @@ QCoro::Task<bool> requirePasswordConfirmation(QWidget *screen, Backend &backend,
         // Any failure, wrong password or not, reads the same to the user.
     }
     if (guard)
-        desktop._toast(guard, _t(lang, u"Password inválida."_s, u"Invalid password."_s));
+        desktop.toast(guard, _t(lang, u"Password inválida."_s, u"Invalid password."_s));
     co_return false;
 }
 

@@ -236,7 +236,7 @@ QCoro::Task<> ClientesPage::apagar(QString id)
     ask.cancelText = _t(u"Cancelar"_s, u"Cancel"_s);
     ask.confirmText = _t(u"Apagar"_s, u"Delete"_s);
     ask.destructive = true;
-    const bool yes = co_await desktop._confirm(this, ask);
+    const bool yes = co_await desktop.confirm(this, ask);
     if (!self || !yes)
         co_return;
     const QString email = backend.currentUserEmail().trimmed();

@@ -53,37 +53,37 @@ public:
     DesktopServices &operator=(const DesktopServices &) = delete;
 
     /// A file to read, starting in @p initialFolder.
-    virtual QCoro::Task<std::optional<QString>> _openFileDialog(QWidget *parent, QString initialFolder,
+    virtual QCoro::Task<std::optional<QString>> openFileDialog(QWidget *parent, QString initialFolder,
                                                                 QString filter) = 0;
     /// A file to write, proposing @p suggestedName in @p initialFolder; asks before overwriting.
-    virtual QCoro::Task<std::optional<QString>> _saveFileDialog(QWidget *parent, QString suggestedName,
+    virtual QCoro::Task<std::optional<QString>> saveFileDialog(QWidget *parent, QString suggestedName,
                                                                 QString initialFolder, QString filter) = 0;
     /// A folder, starting at @p currentFolder when not empty.
-    virtual QCoro::Task<std::optional<QString>> _pickFolderDialog(QWidget *parent, QString currentFolder) = 0;
+    virtual QCoro::Task<std::optional<QString>> pickFolderDialog(QWidget *parent, QString currentFolder) = 0;
 
     /// Shows @p file selected in the file manager.
-    virtual QCoro::Task<> _openFolderSelect(QString file) = 0;
+    virtual QCoro::Task<> openFolderSelect(QString file) = 0;
     /// Opens @p folder in the file manager.
-    virtual QCoro::Task<> _openFolder(QString folder) = 0;
+    virtual QCoro::Task<> openFolder(QString folder) = 0;
     /// Opens a file, a folder or a mailto:/http(s): link with its default handler.
-    virtual QCoro::Task<> _openFile(QString pathOrLink) = 0;
+    virtual QCoro::Task<> openFile(QString pathOrLink) = 0;
     /// Sends @p file to the printer; when that fails, opens it instead.
-    virtual QCoro::Task<> _tryPrintFile(QString file) = 0;
+    virtual QCoro::Task<> tryPrintFile(QString file) = 0;
 
     /// The existing folder exports are written to (created when missing).
-    virtual QString _resolveExportDir() = 0;
+    virtual QString resolveExportDir() = 0;
 
     /// Replaces every notice in @p screen's window with @p text; nothing when @p screen is not shown.
-    virtual void _toast(QWidget *screen, const QString &text, const MessageOptions &options) = 0;
-    void _toast(QWidget *screen, const QString &text) { _toast(screen, text, MessageOptions{}); }
+    virtual void toast(QWidget *screen, const QString &text, const MessageOptions &options) = 0;
+    void toast(QWidget *screen, const QString &text) { toast(screen, text, MessageOptions{}); }
 
     /// Shows @p text after the notices already visible; when no window can show it now, as soon
     /// as one can.
-    virtual void _notice(QWidget *screen, const QString &text, const MessageOptions &options) = 0;
-    void _notice(QWidget *screen, const QString &text) { _notice(screen, text, MessageOptions{}); }
+    virtual void notice(QWidget *screen, const QString &text, const MessageOptions &options) = 0;
+    void notice(QWidget *screen, const QString &text) { notice(screen, text, MessageOptions{}); }
 
     /// Asks @p request in a window-modal dialog; true only for its affirmative button.
-    virtual QCoro::Task<bool> _confirm(QWidget *parent, ConfirmRequest request) = 0;
+    virtual QCoro::Task<bool> confirm(QWidget *parent, ConfirmRequest request) = 0;
 };
 
 } // namespace lumedra

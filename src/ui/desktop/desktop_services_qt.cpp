@@ -67,7 +67,7 @@ QCoro::Task<std::optional<QString>> DesktopServicesQt::runFileDialog(QFileDialog
     co_return chosen;
 }
 
-QCoro::Task<std::optional<QString>> DesktopServicesQt::_openFileDialog(QWidget *parent, QString initialFolder,
+QCoro::Task<std::optional<QString>> DesktopServicesQt::openFileDialog(QWidget *parent, QString initialFolder,
                                                                        QString filter)
 {
     auto *dialog = new QFileDialog(parent, QString(), initialFolder, filter);
@@ -77,7 +77,7 @@ QCoro::Task<std::optional<QString>> DesktopServicesQt::_openFileDialog(QWidget *
     co_return co_await runFileDialog(dialog);
 }
 
-QCoro::Task<std::optional<QString>> DesktopServicesQt::_saveFileDialog(QWidget *parent, QString suggestedName,
+QCoro::Task<std::optional<QString>> DesktopServicesQt::saveFileDialog(QWidget *parent, QString suggestedName,
                                                                        QString initialFolder, QString filter)
 {
     auto *dialog = new QFileDialog(parent, QString(), initialFolder, filter);
@@ -90,7 +90,7 @@ QCoro::Task<std::optional<QString>> DesktopServicesQt::_saveFileDialog(QWidget *
     co_return co_await runFileDialog(dialog);
 }
 
-QCoro::Task<std::optional<QString>> DesktopServicesQt::_pickFolderDialog(QWidget *parent, QString currentFolder)
+QCoro::Task<std::optional<QString>> DesktopServicesQt::pickFolderDialog(QWidget *parent, QString currentFolder)
 {
     auto *dialog = new QFileDialog(parent);
     dialog->setObjectName(u"pickFolderDialog"_s);
@@ -118,7 +118,7 @@ QUrl DesktopServicesQt::urlForPathOrLink(const QString &pathOrLink)
     return QUrl::fromLocalFile(QFileInfo(text).absoluteFilePath());
 }
 
-QCoro::Task<> DesktopServicesQt::_openFolderSelect(QString file)
+QCoro::Task<> DesktopServicesQt::openFolderSelect(QString file)
 {
     const QString absolute = QFileInfo(file).absoluteFilePath();
 #ifdef Q_OS_WIN
@@ -136,21 +136,21 @@ QCoro::Task<> DesktopServicesQt::_openFolderSelect(QString file)
 #endif
 }
 
-QCoro::Task<> DesktopServicesQt::_openFolder(QString folder)
+QCoro::Task<> DesktopServicesQt::openFolder(QString folder)
 {
     if (!m_platform->openUrl(QUrl::fromLocalFile(QFileInfo(folder).absoluteFilePath())))
         throw DesktopServicesError("no file manager could open the folder");
     co_return;
 }
 
-QCoro::Task<> DesktopServicesQt::_openFile(QString pathOrLink)
+QCoro::Task<> DesktopServicesQt::openFile(QString pathOrLink)
 {
     if (!m_platform->openUrl(urlForPathOrLink(pathOrLink)))
         throw DesktopServicesError("no application could open the file or link");
     co_return;
 }
 
-QCoro::Task<> DesktopServicesQt::_tryPrintFile(QString file)
+QCoro::Task<> DesktopServicesQt::tryPrintFile(QString file)
 {
     const QString absolute = QFileInfo(file).absoluteFilePath();
 #ifdef Q_OS_WIN
@@ -164,7 +164,7 @@ QCoro::Task<> DesktopServicesQt::_tryPrintFile(QString file)
     if (r.started && r.exitCode == 0)
         co_return;
 #endif
-    co_await _openFile(absolute);
+    co_await openFile(absolute);
 }
 
 // ---- export folder ---------------------------------------------------------------------------
@@ -179,7 +179,7 @@ void DesktopServicesQt::setEnvironment(const QProcessEnvironment &env)
     m_env = env;
 }
 
-QString DesktopServicesQt::_resolveExportDir()
+QString DesktopServicesQt::resolveExportDir()
 {
     QString chosenBase;
     if (m_backupFolderSetting)
@@ -187,7 +187,7 @@ QString DesktopServicesQt::_resolveExportDir()
     else
         chosenBase = QSettings().value(u"backup_folder"_s).toString();
     const QString email = m_currentUserEmail ? m_currentUserEmail() : QString();
-    const PathResult result = lumedra::_resolveExportDir(chosenBase, _sanitizeEmailForWindowsName(email), m_env);
+    const PathResult result = lumedra::resolveExportDir(chosenBase, sanitizeEmailForWindowsName(email), m_env);
     if (!result.ok())
         throw DesktopServicesError(result.error.toStdString());
     return result.path;
@@ -195,12 +195,12 @@ QString DesktopServicesQt::_resolveExportDir()
 
 // ---- notices and confirmations ---------------------------------------------------------------
 
-void DesktopServicesQt::_toast(QWidget *screen, const QString &text, const MessageOptions &options)
+void DesktopServicesQt::toast(QWidget *screen, const QString &text, const MessageOptions &options)
 {
     MessageBar::showToast(screen, text, options);
 }
 
-void DesktopServicesQt::_notice(QWidget *screen, const QString &text, const MessageOptions &options)
+void DesktopServicesQt::notice(QWidget *screen, const QString &text, const MessageOptions &options)
 {
     QWidget *target = screen;
     if (!target || !target->isVisible())
@@ -231,7 +231,7 @@ bool DesktopServicesQt::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-QCoro::Task<bool> DesktopServicesQt::_confirm(QWidget *parent, ConfirmRequest request)
+QCoro::Task<bool> DesktopServicesQt::confirm(QWidget *parent, ConfirmRequest request)
 {
     auto *dialog = new QDialog(parent);
     dialog->setObjectName(u"confirmDialog"_s);

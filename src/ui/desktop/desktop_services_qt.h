@@ -35,25 +35,25 @@ public:
                                QObject *parent = nullptr);
     ~DesktopServicesQt() override;
 
-    using DesktopServices::_notice;
-    using DesktopServices::_toast;
+    using DesktopServices::notice;
+    using DesktopServices::toast;
 
-    QCoro::Task<std::optional<QString>> _openFileDialog(QWidget *parent, QString initialFolder,
+    QCoro::Task<std::optional<QString>> openFileDialog(QWidget *parent, QString initialFolder,
                                                         QString filter) override;
-    QCoro::Task<std::optional<QString>> _saveFileDialog(QWidget *parent, QString suggestedName,
+    QCoro::Task<std::optional<QString>> saveFileDialog(QWidget *parent, QString suggestedName,
                                                         QString initialFolder, QString filter) override;
-    QCoro::Task<std::optional<QString>> _pickFolderDialog(QWidget *parent, QString currentFolder) override;
+    QCoro::Task<std::optional<QString>> pickFolderDialog(QWidget *parent, QString currentFolder) override;
 
-    QCoro::Task<> _openFolderSelect(QString file) override;
-    QCoro::Task<> _openFolder(QString folder) override;
-    QCoro::Task<> _openFile(QString pathOrLink) override;
-    QCoro::Task<> _tryPrintFile(QString file) override;
+    QCoro::Task<> openFolderSelect(QString file) override;
+    QCoro::Task<> openFolder(QString folder) override;
+    QCoro::Task<> openFile(QString pathOrLink) override;
+    QCoro::Task<> tryPrintFile(QString file) override;
 
-    QString _resolveExportDir() override;
+    QString resolveExportDir() override;
 
-    void _toast(QWidget *screen, const QString &text, const MessageOptions &options) override;
-    void _notice(QWidget *screen, const QString &text, const MessageOptions &options) override;
-    QCoro::Task<bool> _confirm(QWidget *parent, ConfirmRequest request) override;
+    void toast(QWidget *screen, const QString &text, const MessageOptions &options) override;
+    void notice(QWidget *screen, const QString &text, const MessageOptions &options) override;
+    QCoro::Task<bool> confirm(QWidget *parent, ConfirmRequest request) override;
 
     /// Where the chosen base folder ("backup_folder") is read from; default: the settings store.
     void setBackupFolderSetting(std::function<QString()> read);

@@ -142,14 +142,14 @@ AppShell::AppShell(AppContext &ctx, AppLang lang, RootActions root, QWidget *par
     m_autoBackupTimer = new QTimer(this);
     m_autoBackupTimer->setObjectName(u"autoBackupTimer"_s);
     m_autoBackupTimer->setInterval(ctx.autoBackupIntervalMs);
-    connect(m_autoBackupTimer, &QTimer::timeout, this, [this] { _autoBackupCheck(); });
+    connect(m_autoBackupTimer, &QTimer::timeout, this, [this] { autoBackupCheck(); });
 
     // The client list is asked for at once: the embedded store answers before the first frame,
     // which then shows the clients instead of an empty list painted twice; a hosted answer
     // arrives after it. The per-year rows, the timer and the first check follow the frame.
     loadClientes();
     m_autoBackupTimer->start();
-    QTimer::singleShot(0, this, [this] { _autoBackupCheck(); });
+    QTimer::singleShot(0, this, [this] { autoBackupCheck(); });
 
     retranslate();
     themeChanged();
@@ -221,7 +221,7 @@ Page *AppShell::buildEntryPage(int index)
 
 void AppShell::showNotice(const QString &text)
 {
-    m_ctx.desktop->_notice(this, text);
+    m_ctx.desktop->notice(this, text);
 }
 
 // ---- full-window pages ---------------------------------------------------------------------
@@ -527,7 +527,7 @@ QCoro::Task<> AppShell::signOutSequence()
         ask.text = _t(u"Queres mesmo terminar sessão?"_s, u"Do you really want to sign out?"_s);
         ask.cancelText = _t(u"Cancelar"_s, u"Cancel"_s);
         ask.confirmText = _t(u"Sair"_s, u"Sign out"_s);
-        const bool go = co_await desktop._confirm(this, ask);
+        const bool go = co_await desktop.confirm(this, ask);
         if (self && go) {
             std::optional<QString> flushError;
             if (m_ctx.flushStaff)
@@ -542,7 +542,7 @@ QCoro::Task<> AppShell::signOutSequence()
                 warn.cancelText = _t(u"Cancelar"_s, u"Cancel"_s);
                 warn.confirmText = _t(u"Sair na mesma"_s, u"Sign out anyway"_s);
                 warn.destructive = true;
-                anyway = co_await desktop._confirm(this, warn);
+                anyway = co_await desktop.confirm(this, warn);
             }
             if (self && anyway) {
                 co_await backend.signOut();
@@ -557,7 +557,7 @@ QCoro::Task<> AppShell::signOutSequence()
         m_signingOut = false;
 }
 
-QCoro::Task<> AppShell::_exportAccountData()
+QCoro::Task<> AppShell::exportAccountData()
 {
     QPointer<AppShell> self(this);
     Backend &backend = *m_ctx.backend;
@@ -580,7 +580,7 @@ QCoro::Task<> AppShell::_exportAccountData()
         rows.carteiraDigitalPorAno = co_await read(u"carteira_digital_por_ano"_s);
         const QDateTime now = m_ctx.now();
         const Json doc = buildAccountExport(now.toUTC(), email, uid, rows);
-        const QString dir = desktop._resolveExportDir();
+        const QString dir = desktop.resolveExportDir();
         const QString path = QDir(dir).filePath(accountExportFileName(email, now));
         const QString writeError = writeFileAtomically(path, dumpJson(doc));
         if (!writeError.isEmpty())
@@ -588,7 +588,7 @@ QCoro::Task<> AppShell::_exportAccountData()
         if (!self)
             co_return;
         showNotice(lumedra::_t(lang, u"Exportação concluída."_s, u"Export completed."_s));
-        co_await desktop._openFolderSelect(path);
+        co_await desktop.openFolderSelect(path);
     } catch (const std::exception &) {
         if (self)
             showNotice(lumedra::_t(lang, u"Falha ao exportar. Tenta novamente ou contacta suporte."_s,
@@ -596,7 +596,7 @@ QCoro::Task<> AppShell::_exportAccountData()
     }
 }
 
-QCoro::Task<> AppShell::_autoBackupCheck()
+QCoro::Task<> AppShell::autoBackupCheck()
 {
     if (m_autoBackupRunning)
         co_return;

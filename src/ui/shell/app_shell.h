@@ -63,7 +63,7 @@ public:
     void openCliente(const QString &id);
     /// Loads the client list again (after a restore), then the per-year data.
     QCoro::Task<> reloadClientes();
-    QCoro::Task<> _exportAccountData();
+    QCoro::Task<> exportAccountData();
     QCoro::Task<> signOutSequence();
 
     /// Removes a deleted year's rows from the four per-year tables.
@@ -77,7 +77,7 @@ public:
     void setAutoBackupRunning(bool running) { m_autoBackupRunning = running; }
 
     /// The automatic-backup check: runs the installed hook unless a run is still going.
-    QCoro::Task<> _autoBackupCheck();
+    QCoro::Task<> autoBackupCheck();
     /// Installs the automatic-backup check's body (the backup page brings it).
     void setAutoBackupHook(std::function<QCoro::Task<>(AppShell &)> hook) { m_autoBackupHook = std::move(hook); }
     int autoBackupRuns() const { return m_autoBackupRuns; }
@@ -113,7 +113,7 @@ private:
     void rememberStaffBaseline();
     Page *buildEntryPage(int index);
     void showNotice(const QString &text);
-    QString _t2(const QString &pt, const QString &en) const { return _t(pt, en); }
+    QString t2(const QString &pt, const QString &en) const { return _t(pt, en); }
 
     AppContext &m_ctx;
     RootActions m_root;

@@ -130,7 +130,7 @@ private:
 
 } // namespace
 
-QByteArray _styledPdfBytes(const EniLdaPdfInput &in)
+QByteArray styledPdfBytes(const EniLdaPdfInput &in)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -149,12 +149,12 @@ QByteArray _styledPdfBytes(const EniLdaPdfInput &in)
 
         Layout lay(&writer, scale);
         lay.paragraph(in.consultor ? u"LUMEDRA - Relatório ENI vs LDA"_s : u"Relatório ENI vs LDA"_s, title, 6);
-        lay.paragraph(u"Empresa: "_s + _pdfSanitize(in.empresa), regular, 2);
+        lay.paragraph(u"Empresa: "_s + pdfSanitize(in.empresa), regular, 2);
         if (!in.responsavel.isEmpty())
-            lay.paragraph(u"Cliente: "_s + _pdfSanitize(in.responsavel), regular, 2);
+            lay.paragraph(u"Cliente: "_s + pdfSanitize(in.responsavel), regular, 2);
         if (!in.email.isEmpty())
-            lay.paragraph(u"Email: "_s + _pdfSanitize(in.email), regular, 2);
-        lay.paragraph((in.consultor ? u"Consultor"_s : u"Autor"_s) + u": "_s + _pdfSanitize(in.autor), regular, 2);
+            lay.paragraph(u"Email: "_s + pdfSanitize(in.email), regular, 2);
+        lay.paragraph((in.consultor ? u"Consultor"_s : u"Autor"_s) + u": "_s + pdfSanitize(in.autor), regular, 2);
         lay.paragraph(u"Ano: "_s + QString::number(in.ano), regular, 2);
         lay.paragraph(u"Gerado em: "_s + eniLdaStamp(in.now), regular, 0);
         lay.space(12);

@@ -24,6 +24,6 @@ struct EniLdaPdfInput {
  * bold, paragraphs flowing over pages, and a footer with "Página n/total" on every page.
  * Needs a QGuiApplication (fonts).
  */
-QByteArray _styledPdfBytes(const EniLdaPdfInput &in);
+QByteArray styledPdfBytes(const EniLdaPdfInput &in);
 
 } // namespace lumedra

@@ -26,7 +26,7 @@ TEST(Agregacao, StaffOfAllYearsWithJoiningMonthAndFirstRecordPerId)
     c.pessoalPorAno[2026].append(staff(u"a"_s, 2025, 3, 5000));   // same id: the 2025 record wins
     c.pessoalPorAno[2026].append(staff(u"b"_s, 2026, 6, 1000));   // joins in June 2026
 
-    EXPECT_EQ(_allFuncionarios(c).size(), 2);
+    EXPECT_EQ(allFuncionarios(c).size(), 2);
     struct Case
     {
         YearMonth ym;
@@ -40,32 +40,32 @@ TEST(Agregacao, StaffOfAllYearsWithJoiningMonthAndFirstRecordPerId)
         {{2027, 1}, 2 * kCusto1000},  // no leaving date
     };
     for (const Case &k : cases)
-        EXPECT_NEAR(_pessoalMensal(c, k.ym), k.expected, 1e-9) << k.ym.text().toStdString();
-    EXPECT_NEAR(_pessoalYTD(c, 2026, 6), 7 * kCusto1000, 1e-9);
-    EXPECT_EQ(_pessoalYTD(c, 2026, 0), 0.0);
+        EXPECT_NEAR(pessoalMensal(c, k.ym), k.expected, 1e-9) << k.ym.text().toStdString();
+    EXPECT_NEAR(pessoalYTD(c, 2026, 6), 7 * kCusto1000, 1e-9);
+    EXPECT_EQ(pessoalYTD(c, 2026, 0), 0.0);
 
     // The diagnosis variant takes the year's own list as it is.
-    EXPECT_NEAR(_pessoalMesCalc(c, 2026, 1), staff(u"a"_s, 0, 0, 5000).custoTotalMensal({2026, 1}) + kCusto1000,
+    EXPECT_NEAR(pessoalMesCalc(c, 2026, 1), staff(u"a"_s, 0, 0, 5000).custoTotalMensal({2026, 1}) + kCusto1000,
                 1e-9);
-    EXPECT_EQ(_pessoalMesCalc(c, 2030, 1), 0.0);
+    EXPECT_EQ(pessoalMesCalc(c, 2030, 1), 0.0);
 }
 
 TEST(Agregacao, MonthListsAreCreatedOnlyByTheSharedForms)
 {
     Cliente c;
-    EXPECT_TRUE(_pressupostosYTDNoCreate(c, 2025, 3).isEmpty());
-    EXPECT_TRUE(_pressupostosMesNoCreate(c, 2025, 3).isEmpty());
+    EXPECT_TRUE(pressupostosYTDNoCreate(c, 2025, 3).isEmpty());
+    EXPECT_TRUE(pressupostosMesNoCreate(c, 2025, 3).isEmpty());
     EXPECT_TRUE(c.pressupostosPorAnoMes.isEmpty());
 
-    EXPECT_TRUE(_pressupostosYTD(c, 2025, 3).isEmpty());
+    EXPECT_TRUE(pressupostosYTD(c, 2025, 3).isEmpty());
     ASSERT_TRUE(c.pressupostosPorAnoMes.value(2025));
     EXPECT_EQ(c.pressupostosPorAnoMes.value(2025)->keysAs<QList<int>>(), (QList<int>{1, 2, 3}));
 
     // The month list is the client's own.
-    _pressupostosMes(c, 2025, 2).append({u"l"_s, T::receita, {}, 10, kNow});
+    pressupostosMes(c, 2025, 2).append({u"l"_s, T::receita, {}, 10, kNow});
     EXPECT_EQ(c.pressupostosPorAnoMes.value(2025)->value(2)->size(), 1);
-    QList<PressupostoItem> &fev = _pressupostosMes(c, 2025, 2);
-    _pressupostosMes(c, 2025, 11); // creating another month keeps the reference valid
+    QList<PressupostoItem> &fev = pressupostosMes(c, 2025, 2);
+    pressupostosMes(c, 2025, 11); // creating another month keeps the reference valid
     EXPECT_EQ(fev.size(), 1);
 }
 
@@ -88,11 +88,11 @@ TEST(Agregacao, CashAtEnd)
     line(c, 2026, 2, T::recebimentoClientes, 1000);
     line(c, 2025, 12, T::recebimentoClientes, 1e6); // nothing carried over
 
-    EXPECT_EQ(_cashAtEnd(c, 2026, 0), 0.0);
+    EXPECT_EQ(cashAtEnd(c, 2026, 0), 0.0);
     const double jan = 5000 + 100 - 1000 - 50 - 700 + 2000 - 300 - kCusto1000;
-    EXPECT_NEAR(_cashAtEnd(c, 2026, 1), jan, 1e-9);
-    EXPECT_NEAR(_cashAtEnd(c, 2026, 2), jan + 1000 - kCusto1000, 1e-9);
-    EXPECT_NEAR(_cashflowOperacionalYTD(c, 2026, 1), 5100 - 1050 - kCusto1000, 1e-9);
+    EXPECT_NEAR(cashAtEnd(c, 2026, 1), jan, 1e-9);
+    EXPECT_NEAR(cashAtEnd(c, 2026, 2), jan + 1000 - kCusto1000, 1e-9);
+    EXPECT_NEAR(cashflowOperacionalYTD(c, 2026, 1), 5100 - 1050 - kCusto1000, 1e-9);
 }
 
 TEST(Agregacao, DerivedQuantities)
@@ -109,7 +109,7 @@ TEST(Agregacao, DerivedQuantities)
     line(c, 2026, 1, T::pagamentoFornecedores, 1500);
     line(c, 2026, 1, T::financiamentoEntrada, 100);
     line(c, 2026, 1, T::financiamentoSaida, 400);
-    const SomasTipo s = somasTipo(_pressupostosYTD(c, 2026, 1));
+    const SomasTipo s = somasTipo(pressupostosYTD(c, 2026, 1));
     EXPECT_DOUBLE_EQ(s.receita(), 1200);
     EXPECT_DOUBLE_EQ(s.ebitda(100), 1200 - 300 - 100 - 50 - 100);
     EXPECT_DOUBLE_EQ(s.resultadoLiquido(100), 650 - 25);
@@ -118,9 +118,9 @@ TEST(Agregacao, DerivedQuantities)
     EXPECT_DOUBLE_EQ(s.contasPagar(), 0.0);   // payments above invoices: never negative
     EXPECT_DOUBLE_EQ(s.emprestimos(), 0.0);
     EXPECT_DOUBLE_EQ(SomasTipo{}.margemBrutaPct(), 0.0);
-    EXPECT_DOUBLE_EQ(_receitasMes(_pressupostosMes(c, 2026, 1)), 1200);
-    EXPECT_DOUBLE_EQ(_recebimentosMes(_pressupostosMes(c, 2026, 1)), 1500);
-    EXPECT_DOUBLE_EQ(_pagamentosMes(_pressupostosMes(c, 2026, 1)), 1500);
+    EXPECT_DOUBLE_EQ(receitasMes(pressupostosMes(c, 2026, 1)), 1200);
+    EXPECT_DOUBLE_EQ(recebimentosMes(pressupostosMes(c, 2026, 1)), 1500);
+    EXPECT_DOUBLE_EQ(pagamentosMes(pressupostosMes(c, 2026, 1)), 1500);
 }
 
 TEST(Agregacao, FinancialAssetsAreABalanceNotAFlow)
@@ -128,8 +128,8 @@ TEST(Agregacao, FinancialAssetsAreABalanceNotAFlow)
     Cliente c;
     for (int m = 1; m <= 6; ++m)
         line(c, 2026, m, T::ativoFinanceiro, 10000);
-    EXPECT_DOUBLE_EQ(_sumTipo(_pressupostosMes(c, 2026, 6), T::ativoFinanceiro), 10000);
-    EXPECT_DOUBLE_EQ(_sumTipo(_pressupostosYTD(c, 2026, 6), T::ativoFinanceiro), 60000); // why the month alone is used
+    EXPECT_DOUBLE_EQ(sumTipo(pressupostosMes(c, 2026, 6), T::ativoFinanceiro), 10000);
+    EXPECT_DOUBLE_EQ(sumTipo(pressupostosYTD(c, 2026, 6), T::ativoFinanceiro), 60000); // why the month alone is used
 }
 
 TEST(Agregacao, AbsentRatios)
@@ -178,10 +178,10 @@ TEST(Agregacao, ReportHeadcountAndLastMonthWithData)
     c.pessoalPorAno[2026].append(staff(u"a"_s, 2025, 1, 1000));
     c.pessoalPorAno[2026].append(staff(u"b"_s, 2026, 3, 1000));
     c.pessoalPorAno[2027].append(staff(u"z"_s, 2026, 1, 1000)); // later year: skipped
-    EXPECT_EQ(_headcountAteMes(c, 2026, 2), 1);
-    EXPECT_EQ(_headcountAteMes(c, 2026, 3), 2);
-    EXPECT_DOUBLE_EQ(_headcountMedioYtd(c, 2026, 4), (1 + 1 + 2 + 2) / 4.0);
-    EXPECT_EQ(_headcountMedioYtd(c, 2026, 0), 0.0);
+    EXPECT_EQ(headcountAteMes(c, 2026, 2), 1);
+    EXPECT_EQ(headcountAteMes(c, 2026, 3), 2);
+    EXPECT_DOUBLE_EQ(headcountMedioYtd(c, 2026, 4), (1 + 1 + 2 + 2) / 4.0);
+    EXPECT_EQ(headcountMedioYtd(c, 2026, 0), 0.0);
 
     struct Case
     {
@@ -205,7 +205,7 @@ TEST(Agregacao, ReportHeadcountAndLastMonthWithData)
         {"data of another year", otherYear, 3},
     };
     for (const Case &k : cases)
-        EXPECT_EQ(_ultimoMesComDados(k.cliente, 2026, kNow), k.expected) << k.what;
+        EXPECT_EQ(ultimoMesComDados(k.cliente, 2026, kNow), k.expected) << k.what;
     EXPECT_TRUE(otherYear.pressupostosPorAnoMes.value(2025)->contains(12));
     EXPECT_FALSE(otherYear.pressupostosPorAnoMes.contains(2026)); // nothing created
 }
@@ -219,10 +219,10 @@ TEST(Agregacao, OverviewCounts)
     Funcionario b = staff(u"b"_s, 2026, 1, 1000);
     b.projetosPorMes.insert({2026, 2}, 1);
     c.pessoalPorAno[2026] = {a, b};
-    EXPECT_EQ(_numFteAno(c, 2026), 2);
-    EXPECT_EQ(_numFteAno(c, 2025), 0);
-    EXPECT_EQ(_projetosYtd(c, 2026, 3), 3);
-    EXPECT_EQ(_projetosYtd(c, 2026, 12), 8);
+    EXPECT_EQ(numFteAno(c, 2026), 2);
+    EXPECT_EQ(numFteAno(c, 2025), 0);
+    EXPECT_EQ(projetosYtd(c, 2026, 3), 3);
+    EXPECT_EQ(projetosYtd(c, 2026, 12), 8);
 }
 
 TEST(Agregacao, DashboardAggregates)
@@ -242,25 +242,25 @@ TEST(Agregacao, DashboardAggregates)
     line(clientes[1], 2026, 1, T::recebimentoClientes, 400);
     line(clientes[1], 2026, 2, T::receita, 50);
 
-    const auto todos = _clientesSelecionados(clientes, u"__ALL__"_s);
-    const auto so2 = _clientesSelecionados(clientes, u"2"_s);
+    const auto todos = clientesSelecionados(clientes, u"__ALL__"_s);
+    const auto so2 = clientesSelecionados(clientes, u"2"_s);
     ASSERT_EQ(todos.size(), 2);
     ASSERT_EQ(so2.size(), 1);
 
-    const AggMes jan = _aggMes(todos, 2026, 1);
+    const AggMes jan = aggMes(todos, 2026, 1);
     EXPECT_DOUBLE_EQ(jan.receita, 1500);
     EXPECT_DOUBLE_EQ(jan.outrosProveitos, 100);
     EXPECT_NEAR(jan.pessoal, kCusto1000, 1e-9);
     EXPECT_DOUBLE_EQ(jan.caixa, 300 - 200 + 400); // invoices in, financial assets out
     EXPECT_NEAR(jan.ebitda(), 1600 - kCusto1000, 1e-9);
-    EXPECT_DOUBLE_EQ(_aggYtd(so2, 2026, 2).receita, 550);
-    EXPECT_DOUBLE_EQ(_aggYtd(so2, 2026, 0).receita, 0);
-    EXPECT_NEAR(_aggYtdCliente(clientes[0], 2026, 3).pessoal, 3 * kCusto1000, 1e-9);
-    EXPECT_EQ(_pessoalSelecionado(todos, 2026).size(), 1);
-    EXPECT_EQ(_itensMes(todos, 2026, 5).size(), 0);
+    EXPECT_DOUBLE_EQ(aggYtd(so2, 2026, 2).receita, 550);
+    EXPECT_DOUBLE_EQ(aggYtd(so2, 2026, 0).receita, 0);
+    EXPECT_NEAR(aggYtdCliente(clientes[0], 2026, 3).pessoal, 3 * kCusto1000, 1e-9);
+    EXPECT_EQ(pessoalSelecionado(todos, 2026).size(), 1);
+    EXPECT_EQ(itensMes(todos, 2026, 5).size(), 0);
     EXPECT_FALSE(clientes[0].pressupostosPorAnoMes.value(2026)->contains(5)); // nothing created
-    EXPECT_EQ(_anosDisponiveis(clientes), (QList<int>{2024, 2025, 2026}));
-    EXPECT_TRUE(_anosDisponiveis({}).isEmpty());
+    EXPECT_EQ(anosDisponiveis(clientes), (QList<int>{2024, 2025, 2026}));
+    EXPECT_TRUE(anosDisponiveis({}).isEmpty());
 }
 
 // ---- The fast forms against the definitions, to the last bit ------------------------------
@@ -291,7 +291,7 @@ double refPessoalMensal(const Cliente &c, YearMonth ym)
 {
     double total = 0;
     for (const Funcionario &f : refAllFuncionarios(c)) {
-        if (_entrouAte(f, ym))
+        if (entrouAte(f, ym))
             total += f.custoTotalMensal(ym);
     }
     return total;
@@ -309,39 +309,39 @@ double refCashAtEnd(Cliente &c, int year, int n)
 {
     if (n < 1)
         return 0;
-    const QList<PressupostoItem> l = _pressupostosYTD(c, year, n);
-    return _sumTipo(l, T::recebimentoClientes) + _sumTipo(l, T::recebimentoOutros)
-        - (_sumTipo(l, T::pagamentoFornecedores) + _sumTipo(l, T::pagamentoOutros)) - _sumTipo(l, T::ativo)
-        + _sumTipo(l, T::financiamentoEntrada) - _sumTipo(l, T::financiamentoSaida) - refPessoalYTD(c, year, n);
+    const QList<PressupostoItem> l = pressupostosYTD(c, year, n);
+    return sumTipo(l, T::recebimentoClientes) + sumTipo(l, T::recebimentoOutros)
+        - (sumTipo(l, T::pagamentoFornecedores) + sumTipo(l, T::pagamentoOutros)) - sumTipo(l, T::ativo)
+        + sumTipo(l, T::financiamentoEntrada) - sumTipo(l, T::financiamentoSaida) - refPessoalYTD(c, year, n);
 }
 
 AggMes refAggLinhas(const QList<PressupostoItem> &l)
 {
     AggMes a;
-    a.receita = _sumTipo(l, T::receita);
-    a.outrosProveitos = _sumTipo(l, T::outroProveito);
-    a.cmvmc = _sumTipo(l, T::mercadorias);
-    a.fse = _sumTipo(l, T::fse);
-    a.depreciacao = _sumTipo(l, T::depreciacao);
-    a.outrosGastos = _sumTipo(l, T::outroGasto);
-    a.caixa = _sumTipo(l, T::recebimentoClientes) + _sumTipo(l, T::recebimentoOutros)
-        + _sumTipo(l, T::financiamentoEntrada) + _sumTipo(l, T::dividaFornecedores)
-        - (_sumTipo(l, T::pagamentoFornecedores) + _sumTipo(l, T::pagamentoOutros)
-           + _sumTipo(l, T::financiamentoSaida) + _sumTipo(l, T::ativo) + _sumTipo(l, T::ativoFinanceiro));
+    a.receita = sumTipo(l, T::receita);
+    a.outrosProveitos = sumTipo(l, T::outroProveito);
+    a.cmvmc = sumTipo(l, T::mercadorias);
+    a.fse = sumTipo(l, T::fse);
+    a.depreciacao = sumTipo(l, T::depreciacao);
+    a.outrosGastos = sumTipo(l, T::outroGasto);
+    a.caixa = sumTipo(l, T::recebimentoClientes) + sumTipo(l, T::recebimentoOutros)
+        + sumTipo(l, T::financiamentoEntrada) + sumTipo(l, T::dividaFornecedores)
+        - (sumTipo(l, T::pagamentoFornecedores) + sumTipo(l, T::pagamentoOutros)
+           + sumTipo(l, T::financiamentoSaida) + sumTipo(l, T::ativo) + sumTipo(l, T::ativoFinanceiro));
     return a;
 }
 
 AggMes refAggMes(const QList<const Cliente *> &sel, int year, int month)
 {
-    AggMes a = refAggLinhas(_itensMes(sel, year, month));
-    for (const Funcionario &f : _pessoalSelecionado(sel, year))
+    AggMes a = refAggLinhas(itensMes(sel, year, month));
+    for (const Funcionario &f : pessoalSelecionado(sel, year))
         a.pessoal += f.custoTotalMensal({year, month});
     return a;
 }
 
 AggMes refAggYtdCliente(const Cliente &c, int year, int n)
 {
-    AggMes a = refAggLinhas(_itensAteDoCliente(c, year, n));
+    AggMes a = refAggLinhas(itensAteDoCliente(c, year, n));
     if (const QList<Funcionario> *lista = c.pessoalPorAno.value(year)) {
         for (int m = 1; m <= n; ++m) {
             double mes = 0;
@@ -410,8 +410,8 @@ TEST(AgregacaoExata, StaffCostsEqualTheDefinitions)
 {
     const QList<Cliente> cs = carteiraVariada();
     for (const Cliente &c : cs) {
-        const QList<const Funcionario *> refs = _allFuncionariosRefs(c);
-        const QList<Funcionario> copias = _allFuncionarios(c);
+        const QList<const Funcionario *> refs = allFuncionariosRefs(c);
+        const QList<Funcionario> copias = allFuncionarios(c);
         const QList<Funcionario> esperado = refAllFuncionarios(c);
         ASSERT_EQ(refs.size(), esperado.size()) << c.id.toStdString();
         ASSERT_EQ(copias.size(), esperado.size());
@@ -421,15 +421,15 @@ TEST(AgregacaoExata, StaffCostsEqualTheDefinitions)
             EXPECT_EQ(copias[i].precoBase, esperado[i].precoBase);
         }
         for (int ano : {2025, 2026, 2027}) {
-            const auto mensal = _pessoalMensalAno(c, ano);
-            const auto lista = _pessoalMesCalcAno(c, ano);
+            const auto mensal = pessoalMensalAno(c, ano);
+            const auto lista = pessoalMesCalcAno(c, ano);
             for (int m = 1; m <= 12; ++m) {
-                EXPECT_EQ(_pessoalMensal(c, {ano, m}), refPessoalMensal(c, {ano, m})) << ano << '-' << m;
+                EXPECT_EQ(pessoalMensal(c, {ano, m}), refPessoalMensal(c, {ano, m})) << ano << '-' << m;
                 EXPECT_EQ(mensal[static_cast<size_t>(m - 1)], refPessoalMensal(c, {ano, m}));
-                EXPECT_EQ(lista[static_cast<size_t>(m - 1)], _pessoalMesCalc(c, ano, m));
+                EXPECT_EQ(lista[static_cast<size_t>(m - 1)], pessoalMesCalc(c, ano, m));
             }
             for (int n : {-1, 0, 1, 6, 12, 14})
-                EXPECT_EQ(_pessoalYTD(c, ano, n), refPessoalYTD(c, ano, n)) << ano << " n=" << n;
+                EXPECT_EQ(pessoalYTD(c, ano, n), refPessoalYTD(c, ano, n)) << ano << " n=" << n;
         }
     }
 }
@@ -442,13 +442,13 @@ TEST(AgregacaoExata, LineSumsAndCashEqualTheDefinitionsAndCreateTheSameEntries)
         for (int n : {0, 1, 5, 12}) {
             // 2024 is missing: both forms create it with the same months.
             for (int ano : {2026, 2024}) {
-                EXPECT_EQ(_cashAtEnd(cs[i], ano, n), refCashAtEnd(ref[i], ano, n)) << ano << " n=" << n;
-                const QList<PressupostoItem> l = _pressupostosYTD(ref[i], ano, n);
-                EXPECT_EQ(_cashflowOperacionalYTD(cs[i], ano, n),
-                          _recebimentosMes(l) - _pagamentosMes(l) - refPessoalYTD(ref[i], ano, n));
-                const SomasTipo s = _somasYTD(cs[i], ano, n);
+                EXPECT_EQ(cashAtEnd(cs[i], ano, n), refCashAtEnd(ref[i], ano, n)) << ano << " n=" << n;
+                const QList<PressupostoItem> l = pressupostosYTD(ref[i], ano, n);
+                EXPECT_EQ(cashflowOperacionalYTD(cs[i], ano, n),
+                          recebimentosMes(l) - pagamentosMes(l) - refPessoalYTD(ref[i], ano, n));
+                const SomasTipo s = somasYTD(cs[i], ano, n);
                 for (PressupostoTipo t : allPressupostoTipos())
-                    EXPECT_EQ(s[t], _sumTipo(l, t));
+                    EXPECT_EQ(s[t], sumTipo(l, t));
             }
         }
         EXPECT_EQ(cs[i].pressupostosPorAnoMes.keysAs<QList<int>>(), ref[i].pressupostosPorAnoMes.keysAs<QList<int>>());
@@ -461,17 +461,17 @@ TEST(AgregacaoExata, DashboardAggregatesEqualTheDefinitions)
 {
     const QList<Cliente> cs = carteiraVariada();
     for (const QString &filtro : {u"__ALL__"_s, u"c2"_s}) {
-        const auto sel = _clientesSelecionados(cs, filtro);
+        const auto sel = clientesSelecionados(cs, filtro);
         AggMes ytd;
         for (int m = 0; m <= 13; ++m) {
-            EXPECT_TRUE(igual(_aggMes(sel, 2026, m), refAggMes(sel, 2026, m))) << m;
+            EXPECT_TRUE(igual(aggMes(sel, 2026, m), refAggMes(sel, 2026, m))) << m;
             if (m >= 1)
                 ytd += refAggMes(sel, 2026, m);
-            EXPECT_TRUE(igual(_aggYtd(sel, 2026, m), ytd)) << m;
+            EXPECT_TRUE(igual(aggYtd(sel, 2026, m), ytd)) << m;
         }
         // The dashboard's single walk: the filter's months and every client's year to date.
         for (int n : {0, 6, 12, 13}) {
-            const AggAno ano = _aggAno(cs, filtro, 2026, n);
+            const AggAno ano = aggAno(cs, filtro, 2026, n);
             for (int m = 1; m <= 12; ++m)
                 EXPECT_TRUE(igual(ano.meses[static_cast<size_t>(m - 1)], refAggMes(sel, 2026, m))) << m;
             ASSERT_EQ(ano.ytdPorCliente.size(), cs.size());
@@ -481,6 +481,6 @@ TEST(AgregacaoExata, DashboardAggregatesEqualTheDefinitions)
     }
     for (const Cliente &c : cs) {
         for (int n : {-1, 0, 1, 7, 12, 13})
-            EXPECT_TRUE(igual(_aggYtdCliente(c, 2026, n), refAggYtdCliente(c, 2026, n))) << n;
+            EXPECT_TRUE(igual(aggYtdCliente(c, 2026, n), refAggYtdCliente(c, 2026, n))) << n;
     }
 }

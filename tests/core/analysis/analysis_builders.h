@@ -19,7 +19,7 @@ inline QDateTime horaFixa()
 inline PressupostoItem &linha(Cliente &c, int ano, int mes, PressupostoTipo tipo, double valor,
                               const QString &descricao = QString())
 {
-    QList<PressupostoItem> &l = _pressupostosMes(c, ano, mes);
+    QList<PressupostoItem> &l = pressupostosMes(c, ano, mes);
     PressupostoItem it;
     it.id = QStringLiteral("l%1-%2-%3").arg(ano).arg(mes).arg(l.size());
     it.tipo = tipo;

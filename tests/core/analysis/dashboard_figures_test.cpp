@@ -77,14 +77,14 @@ TEST(DashboardFast, YearWalkEqualsTheMonthAndClientAggregates)
     // one-client aggregates give, for every filter and every ranking month.
     const QList<Cliente> cs = carteira();
     for (const QString &filtro : {kAll, u"c1"_s, u"nobody"_s}) {
-        const auto sel = _clientesSelecionados(cs, filtro);
+        const auto sel = clientesSelecionados(cs, filtro);
         for (int n : {0, 1, 5, 7, 12}) {
-            const AggAno ano = _aggAno(cs, filtro, 2026, n);
+            const AggAno ano = aggAno(cs, filtro, 2026, n);
             for (int m = 1; m <= 12; ++m)
-                EXPECT_TRUE(mesmo(ano.meses[static_cast<size_t>(m - 1)], _aggMes(sel, 2026, m))) << m;
+                EXPECT_TRUE(mesmo(ano.meses[static_cast<size_t>(m - 1)], aggMes(sel, 2026, m))) << m;
             ASSERT_EQ(ano.ytdPorCliente.size(), cs.size()); // every client, whatever the filter
             for (qsizetype i = 0; i < cs.size(); ++i)
-                EXPECT_TRUE(mesmo(ano.ytdPorCliente[i], _aggYtdCliente(cs[i], 2026, n))) << n;
+                EXPECT_TRUE(mesmo(ano.ytdPorCliente[i], aggYtdCliente(cs[i], 2026, n))) << n;
         }
     }
 }
@@ -92,21 +92,21 @@ TEST(DashboardFast, YearWalkEqualsTheMonthAndClientAggregates)
 TEST(DashboardFast, PageFiguresComeFromTheSharedAggregates)
 {
     const QList<Cliente> cs = carteira();
-    const auto sel = _clientesSelecionados(cs, u"c2"_s);
+    const auto sel = clientesSelecionados(cs, u"c2"_s);
     const DashboardFiguras d = dashboard::calcular(cs, {2026, 7, u"c2"_s, 1}, AppLang::pt, horaFixa());
-    EXPECT_TRUE(mesmo(d.mesAtual, _aggMes(sel, 2026, 7)));
+    EXPECT_TRUE(mesmo(d.mesAtual, aggMes(sel, 2026, 7)));
     ASSERT_TRUE(d.mesAnterior);
-    EXPECT_TRUE(mesmo(*d.mesAnterior, _aggMes(sel, 2026, 6)));
-    EXPECT_TRUE(mesmo(d.ytd, _aggYtd(sel, 2026, 7)));
+    EXPECT_TRUE(mesmo(*d.mesAnterior, aggMes(sel, 2026, 6)));
+    EXPECT_TRUE(mesmo(d.ytd, aggYtd(sel, 2026, 7)));
     for (int m = 1; m <= 12; ++m)
-        EXPECT_EQ(d.series.caixaAcumulada[static_cast<size_t>(m - 1)], _aggYtd(sel, 2026, m).caixa) << m;
+        EXPECT_EQ(d.series.caixaAcumulada[static_cast<size_t>(m - 1)], aggYtd(sel, 2026, m).caixa) << m;
     // The ranking ignores the filter: three clients, EBITDA of months 1..7.
     ASSERT_EQ(d.top5.size(), 3);
     for (const DashboardTopCliente &r : d.top5) {
         const qsizetype i = r.nome.back().digitValue();
-        EXPECT_EQ(r.v, _aggYtdCliente(cs[i], 2026, 7).ebitda()) << r.nome.toStdString();
+        EXPECT_EQ(r.v, aggYtdCliente(cs[i], 2026, 7).ebitda()) << r.nome.toStdString();
     }
-    const auto top = dashboard::_top5Clientes(cs, 2026, 7, 1);
+    const auto top = dashboard::top5Clientes(cs, 2026, 7, 1);
     ASSERT_EQ(top.size(), d.top5.size());
     for (qsizetype i = 0; i < top.size(); ++i)
         EXPECT_TRUE(top[i].nome == d.top5[i].nome && top[i].v == d.top5[i].v) << i;
@@ -114,15 +114,15 @@ TEST(DashboardFast, PageFiguresComeFromTheSharedAggregates)
 
 TEST(Dashboard, Formats)
 {
-    EXPECT_EQ(dashboard::_eur(12.5), u"€ 12.50"_s);
-    EXPECT_EQ(dashboard::_eur(-80), u"€ -80.00"_s);
-    EXPECT_EQ(dashboard::_pct(12.34), u"12.3%"_s);
-    EXPECT_EQ(dashboard::_deltaEur(10, 15), u"−€ 5.00"_s);
-    EXPECT_EQ(dashboard::_deltaEur(15, 15), u"+€ 0.00"_s);
-    EXPECT_EQ(dashboard::_deltaPct(110, 100), u"+10.0%"_s);
-    EXPECT_EQ(dashboard::_deltaPct(90, 100), u"−10.0%"_s);
-    EXPECT_EQ(dashboard::_deltaPct(5, -100), u"−105.0%"_s);
-    EXPECT_EQ(dashboard::_deltaPct(5, 0.00009), u"—"_s);
+    EXPECT_EQ(dashboard::eur(12.5), u"€ 12.50"_s);
+    EXPECT_EQ(dashboard::eur(-80), u"€ -80.00"_s);
+    EXPECT_EQ(dashboard::pct(12.34), u"12.3%"_s);
+    EXPECT_EQ(dashboard::deltaEur(10, 15), u"−€ 5.00"_s);
+    EXPECT_EQ(dashboard::deltaEur(15, 15), u"+€ 0.00"_s);
+    EXPECT_EQ(dashboard::deltaPct(110, 100), u"+10.0%"_s);
+    EXPECT_EQ(dashboard::deltaPct(90, 100), u"−10.0%"_s);
+    EXPECT_EQ(dashboard::deltaPct(5, -100), u"−105.0%"_s);
+    EXPECT_EQ(dashboard::deltaPct(5, 0.00009), u"—"_s);
     EXPECT_EQ(dashboard::relogio(horaFixa()), u"05/03/2026 09:07"_s);
 }
 
@@ -201,28 +201,28 @@ TEST(Dashboard, AlertsTable)
         return t;
     };
     // Revenue 0: no margin and no weight alert even with costs.
-    EXPECT_EQ(titulos(dashboard::_alerts(0, 0, 5000, 0, 0, meses, 3, AppLang::pt)),
+    EXPECT_EQ(titulos(dashboard::alerts(0, 0, 5000, 0, 0, meses, 3, AppLang::pt)),
               QStringList{u"Sem alertas críticos/0"_s});
-    EXPECT_EQ(titulos(dashboard::_alerts(1000, 4.9, 401, 0, 0, meses, 3, AppLang::pt)),
+    EXPECT_EQ(titulos(dashboard::alerts(1000, 4.9, 401, 0, 0, meses, 3, AppLang::pt)),
               (QStringList{u"Margem EBITDA baixa/2"_s, u"Peso do pessoal elevado/2"_s}));
-    EXPECT_EQ(titulos(dashboard::_alerts(1000, 5, 301, -1, 0, meses, 3, AppLang::en)),
+    EXPECT_EQ(titulos(dashboard::alerts(1000, 5, 301, -1, 0, meses, 3, AppLang::en)),
               (QStringList{u"EBITDA margin needs improvement/1"_s, u"Payroll weight above ideal/1"_s,
                            u"Negative cashflow/1"_s}));
-    EXPECT_EQ(titulos(dashboard::_alerts(1000, 10, 300, 0, 0, meses, 3, AppLang::pt)),
+    EXPECT_EQ(titulos(dashboard::alerts(1000, 10, 300, 0, 0, meses, 3, AppLang::pt)),
               QStringList{u"Sem alertas críticos/0"_s});
 
     // Runway over months max(M − 2, 1)..M of the month records.
     meses[0].caixa = -100;
     meses[1].caixa = -200;
     meses[2].caixa = -300;
-    auto a = dashboard::_alerts(0, 0, 0, 0, 590, meses, 3, AppLang::pt); // 590 / 200
+    auto a = dashboard::alerts(0, 0, 0, 0, 590, meses, 3, AppLang::pt); // 590 / 200
     ASSERT_EQ(a.size(), 1);
     EXPECT_EQ(a[0].title, u"Runway curto"_s);
     EXPECT_EQ(a[0].detail, u"Estimativa: ~3.0 meses. Prioridade: tesouraria."_s); // 2.95
-    a = dashboard::_alerts(0, 0, 0, 0, 1000, meses, 3, AppLang::en);
+    a = dashboard::alerts(0, 0, 0, 0, 1000, meses, 3, AppLang::en);
     EXPECT_EQ(a[0].detail, u"Estimate: ~5.0 months. Build a cash plan."_s);
-    EXPECT_EQ(dashboard::_alerts(0, 0, 0, 0, 1200, meses, 3, AppLang::pt)[0].level, 0);
-    EXPECT_EQ(dashboard::_alerts(0, 0, 0, 0, 1, meses, 1, AppLang::pt)[0].title, u"Runway curto"_s);
+    EXPECT_EQ(dashboard::alerts(0, 0, 0, 0, 1200, meses, 3, AppLang::pt)[0].level, 0);
+    EXPECT_EQ(dashboard::alerts(0, 0, 0, 0, 1, meses, 1, AppLang::pt)[0].title, u"Runway curto"_s);
 }
 
 TEST(Dashboard, RankingAndCompletenessIgnoreTheFilter)
@@ -232,7 +232,7 @@ TEST(Dashboard, RankingAndCompletenessIgnoreTheFilter)
     vazio.id = u"v"_s;
     vazio.nome = u"Só vista"_s;
     vazio.anos = {2025};
-    _pressupostosMes(vazio, 2026, 4); // an empty month left behind by another page
+    pressupostosMes(vazio, 2026, 4); // an empty month left behind by another page
     CarteiraDigitalAno w;
     w.valorAtualEur = 1500;
     AcaoPosicao acao;
@@ -278,13 +278,13 @@ TEST(Dashboard, SeriesHeatmapAndCostStructure)
     const QList<Cliente> cs = carteira();
     DashboardFiltro f{2026, 6, kAll, 0};
     const DashboardFiguras d = dashboard::calcular(cs, f, AppLang::en, horaFixa());
-    const auto sel = _clientesSelecionados(cs, kAll);
+    const auto sel = clientesSelecionados(cs, kAll);
     for (int m = 1; m <= 12; ++m) {
-        const AggMes ytd = _aggYtd(sel, 2026, m);
+        const AggMes ytd = aggYtd(sel, 2026, m);
         EXPECT_EQ(d.series.caixaAcumulada[static_cast<size_t>(m - 1)], ytd.caixa);
     }
-    EXPECT_TRUE(mesmo(d.ytd, _aggYtd(sel, 2026, 6)));
-    EXPECT_TRUE(mesmo(*d.mesAnterior, _aggMes(sel, 2026, 5)));
+    EXPECT_TRUE(mesmo(d.ytd, aggYtd(sel, 2026, 6)));
+    EXPECT_TRUE(mesmo(*d.mesAnterior, aggMes(sel, 2026, 5)));
     EXPECT_EQ(d.funcionarios, 6);
     EXPECT_EQ(d.estruturaCustos.size(), 4);
     EXPECT_EQ(d.estruturaCustos[0].label, u"COGS"_s);

@@ -14,9 +14,9 @@ using T = PressupostoTipo;
 
 namespace {
 
-_BalancoSnapshot balanco(double capitalProprio, double passivo)
+BalancoSnapshot balanco(double capitalProprio, double passivo)
 {
-    _BalancoSnapshot s;
+    BalancoSnapshot s;
     s.totalPassivo = passivo;
     s.capitalProprio = capitalProprio;
     s.totalAtivo = capitalProprio + passivo;
@@ -70,7 +70,7 @@ TEST(Demonstracoes, SnapshotAndBalancePage)
     line(c, 2026, 2, T::pagamentoFornecedores, 1500);
     line(c, 2026, 2, T::financiamentoEntrada, 4000);
 
-    const _BalancoSnapshot fev = _balancoSnapshot(c, 2026, 2);
+    const BalancoSnapshot fev = balancoSnapshot(c, 2026, 2);
     EXPECT_DOUBLE_EQ(fev.caixa, 1000 - 500 - 1500 + 4000);
     EXPECT_DOUBLE_EQ(fev.clientes, 2000);
     EXPECT_DOUBLE_EQ(fev.ativoFixo, 500);
@@ -109,7 +109,7 @@ TEST(Demonstracoes, IncomeStatementByNature)
     line(c, 2026, 2, T::outroProveito, 100);
     line(c, 2026, 2, T::mercadorias, 300);
     line(c, 2026, 2, T::depreciacao, 50);
-    const double p = _pessoalMensal(c, {2026, 2});
+    const double p = pessoalMensal(c, {2026, 2});
     const QList<LinhaDemonstracao> l = soLinhas(drNaturezaLinhas(c, 2026, 2, AppLang::pt));
     ASSERT_EQ(l.size(), 8);
     EXPECT_EQ(l[0].label, u"Proveitos"_s);

@@ -72,7 +72,7 @@ TEST(DiagnosticoScore, TableOfBoundaries)
         {90, 0.5, 1, -5, 70, 0}, // 60 − 20 − 30 − 30 − 25 stops at 0
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(diagnostico::_score(c.dso, c.liquidez, c.runway, c.margem, c.peso), c.score)
+        EXPECT_EQ(diagnostico::score(c.dso, c.liquidez, c.runway, c.margem, c.peso), c.score)
             << "margem " << c.margem << " peso " << c.peso;
     }
     EXPECT_EQ(diagnostico::semaforoGlobal(75), Semaforo::ok);
@@ -188,7 +188,7 @@ TEST(Diagnostico, NoDataScoresEightyWithARentabilidadeRisk)
     EXPECT_TRUE(d.plano.isEmpty());
 
     // With no plan the advice list takes the plan's place in the text.
-    const QString texto = diagnostico::_buildTextoDiagnostico(c.nome, d, horaFixa());
+    const QString texto = diagnostico::buildTextoDiagnostico(c.nome, d, horaFixa());
     EXPECT_TRUE(texto.contains(u"Resumo (Score: 80/100 • OK)\n"_s));
     EXPECT_TRUE(texto.contains(u"Plano de ação (Top)\n1) Atuar já: renegociar custos fixos"_s));
     EXPECT_TRUE(texto.contains(u"- RISCO: Margem EBITDA crítica"_s));
@@ -207,7 +207,7 @@ TEST(Diagnostico, YearOnYearOnlyWhenThePreviousYearIsListed)
     linha(c, 2026, 1, T::receita, 1000);
     Diagnostico d = diagnostico::calcular(c, 2026, 1, DiagnosticoTipoNegocio::servicos);
     EXPECT_FALSE(d.fig.yoyEbitdaPct);
-    EXPECT_FALSE(diagnostico::_buildTextoDiagnostico(c.nome, d, horaFixa()).contains(u"YoY"_s));
+    EXPECT_FALSE(diagnostico::buildTextoDiagnostico(c.nome, d, horaFixa()).contains(u"YoY"_s));
 
     c.anos = {2025, 2026};
     d = diagnostico::calcular(c, 2026, 1, DiagnosticoTipoNegocio::servicos);
@@ -215,7 +215,7 @@ TEST(Diagnostico, YearOnYearOnlyWhenThePreviousYearIsListed)
     EXPECT_DOUBLE_EQ(*d.fig.yoyEbitdaPct, -200);
     EXPECT_DOUBLE_EQ(*d.fig.yoyReceitaPct, 100); // from 0 to something
     EXPECT_DOUBLE_EQ(*d.fig.yoyCashflowPct, 0);  // 0 to 0
-    const QString texto = diagnostico::_buildTextoDiagnostico(c.nome, d, horaFixa());
+    const QString texto = diagnostico::buildTextoDiagnostico(c.nome, d, horaFixa());
     EXPECT_TRUE(texto.contains(u"Comparação YoY (YTD vs ano anterior)\n- Receita YTD: 100,0%\n"
                                u"- EBITDA YTD: -200,0%\n- Cashflow op. YTD: 0,0%\n\n"_s));
 }
@@ -333,7 +333,7 @@ TEST(Diagnostico, MonthTableEqualsTheRowByRowScoresAndLeavesTheSameEntries)
             const auto rows = diagnostico::tabelaMeses(tabela, 2026, n);
             ASSERT_EQ(rows.size(), n);
             for (int i = 1; i <= n; ++i) {
-                const DiagnosticoMesScore r = diagnostico::_calcMesScore(porLinha, 2026, i);
+                const DiagnosticoMesScore r = diagnostico::calcMesScore(porLinha, 2026, i);
                 const DiagnosticoMesScore &t = rows[i - 1];
                 EXPECT_TRUE(t.mes == r.mes && t.score == r.score && t.semaforo == r.semaforo
                             && t.receitaYtd == r.receitaYtd && t.ebitdaYtd == r.ebitdaYtd

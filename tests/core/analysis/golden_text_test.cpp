@@ -57,9 +57,9 @@ TEST(GoldenText, DiagnosisFullText)
 TEST(GoldenText, DigitalReportInBothLanguages)
 {
     const Cliente c = carregar();
-    compararLinhas(relatorio::_buildReportText(c, 2026, 4, agora(), agora(), AppLang::pt),
+    compararLinhas(relatorio::buildReportText(c, 2026, 4, agora(), agora(), AppLang::pt),
                    u"relatorio_2026-04_pt.txt"_s);
-    compararLinhas(relatorio::_buildReportText(c, 2026, 4, agora(), agora(), AppLang::en),
+    compararLinhas(relatorio::buildReportText(c, 2026, 4, agora(), agora(), AppLang::en),
                    u"relatorio_2026-04_en.txt"_s);
 }
 

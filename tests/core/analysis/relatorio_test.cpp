@@ -60,14 +60,14 @@ TEST(RelatorioRisco, ScoreTableAndLevels)
         {95, -1, 3, 0.5, -1, 1, 91}, // the maximum
     };
     for (const Case &c : cases)
-        EXPECT_EQ(relatorio::_riscoScore(c.dso, c.fluxo, c.de, c.liquidez, c.margem, c.runway), c.score)
+        EXPECT_EQ(relatorio::riscoScore(c.dso, c.fluxo, c.de, c.liquidez, c.margem, c.runway), c.score)
             << c.dso << ' ' << c.liquidez << ' ' << c.margem << ' ' << c.runway;
 
     const std::pair<int, QString> niveis[] = {{25, u"Baixo"_s}, {26, u"Médio"_s}, {50, u"Médio"_s},
                                               {51, u"Alto"_s},  {75, u"Alto"_s},  {76, u"Crítico"_s}};
     for (const auto &[score, nivel] : niveis)
-        EXPECT_EQ(relatorio::_riscoNivel(score, AppLang::pt), nivel);
-    EXPECT_EQ(relatorio::_riscoNivel(91, AppLang::en), u"Critical"_s);
+        EXPECT_EQ(relatorio::riscoNivel(score, AppLang::pt), nivel);
+    EXPECT_EQ(relatorio::riscoNivel(91, AppLang::en), u"Critical"_s);
 }
 
 TEST(Relatorio, NoLinesGivesScore32AndAnAllZeroText)
@@ -82,7 +82,7 @@ TEST(Relatorio, NoLinesGivesScore32AndAnAllZeroText)
     // The report creates nothing in the client's map.
     EXPECT_TRUE(c.pressupostosPorAnoMes.isEmpty());
 
-    const QString texto = relatorio::_buildReportText(c, 2026, 3, horaFixa(), horaFixa().addSecs(60), AppLang::pt);
+    const QString texto = relatorio::buildReportText(c, 2026, 3, horaFixa(), horaFixa().addSecs(60), AppLang::pt);
     const QStringList l = linhas(texto);
     EXPECT_EQ(l[0], u"LUMEDRA — RELATÓRIO DIGITAL"_s);
     EXPECT_EQ(l[1], u"Vazio • NIF 500000000 • Ano 2026 • Referência 2026-03"_s);
@@ -111,7 +111,7 @@ TEST(Relatorio, EnglishSwitchesPairsButKeepsSharedWords)
     linha(c, 2026, 1, T::receita, 1000);
     linha(c, 2026, 1, T::pagamentoOutros, 400);
     linha(c, 2026, 1, T::recebimentoClientes, 100);
-    const QStringList l = linhas(relatorio::_buildReportText(c, 2026, 1, horaFixa(), horaFixa(), AppLang::en));
+    const QStringList l = linhas(relatorio::buildReportText(c, 2026, 1, horaFixa(), horaFixa(), AppLang::en));
     EXPECT_EQ(l[0], u"LUMEDRA — DIGITAL REPORT"_s);
     EXPECT_EQ(l[1], u"Acme • NIF  • Year 2026 • Reference 2026-01"_s);
     EXPECT_TRUE(l.contains(u"- Cashflow: Month -300,00 € | Cash (YTD) -300,00 €"_s));
@@ -129,7 +129,7 @@ TEST(Relatorio, JanuaryHasNoChangeLinesAndMonthStaffIsTheYearToDate)
     linha(c, 2026, 1, T::receita, 5000);
     linha(c, 2026, 2, T::receita, 4000);
     const RelatorioFiguras jan = relatorio::calcularFiguras(c, 2026, 1);
-    EXPECT_DOUBLE_EQ(jan.pessoalMes, _pessoalYTD(c, 2026, 1));
+    EXPECT_DOUBLE_EQ(jan.pessoalMes, pessoalYTD(c, 2026, 1));
     EXPECT_FALSE(jan.receitaMesAnterior);
     const auto tiles = relatorio::painelIndicadores(jan, AppLang::pt);
     EXPECT_TRUE(tile(tiles, u"receita"_s).variacao.isEmpty());
@@ -198,7 +198,7 @@ TEST(Relatorio, EmptyMonthIsSkippedByThePageAverageButCountsInTheTable)
     Cliente c;
     c.anos = {2026};
     linha(c, 2026, 1, T::recebimentoClientes, 100);
-    _pressupostosMes(c, 2026, 2); // viewed but empty
+    pressupostosMes(c, 2026, 2); // viewed but empty
     linha(c, 2026, 3, T::pagamentoOutros, 400);
     const RelatorioFiguras f = relatorio::calcularFiguras(c, 2026, 3);
     EXPECT_DOUBLE_EQ(f.mediaCaixa3m, -150);
@@ -251,7 +251,7 @@ TEST(Relatorio, NegativeEquityKeepsTheSignOfTheReturn)
     const RelatorioFiguras f = relatorio::calcularFiguras(c, 2026, 1);
     EXPECT_DOUBLE_EQ(f.capitalProprio, -500);
     EXPECT_EQ(f.dividaCapital, 0);
-    const QStringList l = linhas(relatorio::_buildReportText(c, 2026, 1, horaFixa(), horaFixa(), AppLang::pt));
+    const QStringList l = linhas(relatorio::buildReportText(c, 2026, 1, horaFixa(), horaFixa(), AppLang::pt));
     EXPECT_TRUE(l.contains(u"- ROE (aprox.): -100.0%"_s));
 }
 
@@ -274,7 +274,7 @@ TEST(Relatorio, PeopleTilesAndHeadcount)
     // revenue/employee 5000 ≥ 2.5 × 1746.5
     EXPECT_TRUE(tile(t, u"receitaFunc"_s).good);
     EXPECT_EQ(tile(t, u"custoFunc"_s).subtitulo, u"YTD avg: 1 746,50 €"_s); // 3 × 1746.5 / (2 × 1.5)
-    const QStringList l = linhas(relatorio::_buildReportText(c, 2026, 2, horaFixa(), horaFixa(), AppLang::pt));
+    const QStringList l = linhas(relatorio::buildReportText(c, 2026, 2, horaFixa(), horaFixa(), AppLang::pt));
     EXPECT_EQ(l[10], u"- Funcionários ativos: 2"_s);
 
     Cliente vazio;

@@ -58,7 +58,7 @@ TEST(VisaoGeral, FiguresOfAYear)
     line(c, 2025, 1, T::receita, 8000);
 
     const VisaoGeralNumeros n = visaoGeralNumeros(c, 2026, {.mes = 2, .pctFseVariavel = 50, .pctOutrosVariavel = 0});
-    const double P = _pessoalYTD(c, 2026, 2);
+    const double P = pessoalYTD(c, 2026, 2);
     const double R = 12000;
     EXPECT_DOUBLE_EQ(n.receita, R);
     EXPECT_DOUBLE_EQ(n.margemBrutaPct, 75.0);

@@ -39,7 +39,7 @@ TEST(FolderRules, UserFolderName)
         {QString(100, u'a'), QString(80, u'a')},
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(_sanitizeEmailForWindowsName(in), out) << in.toStdString();
+        EXPECT_EQ(sanitizeEmailForWindowsName(in), out) << in.toStdString();
 }
 
 TEST(FolderRules, FolderNameNeverEndsInHalfASurrogatePair)
@@ -64,20 +64,20 @@ TEST(FolderRules, NormalisingTheBaseFolderTreatsBothSlashesAsSeparators)
         {u"\\\\"_s, u""_s},
     };
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(_normalizeBackupBaseFolder(in, user), native(out)) << in.toStdString();
+        EXPECT_EQ(normalizeBackupBaseFolder(in, user), native(out)) << in.toStdString();
 }
 
 TEST(FolderRules, BaseFolderJoinedWithUserFolder)
 {
-    EXPECT_EQ(_backupFolderForUser(u" D:\\B/ "_s, u"u@x.pt"_s), native(u"D:/B/u@x.pt"_s));
-    EXPECT_EQ(_backupFolderForUser(u""_s, u"u@x.pt"_s), u"u@x.pt"_s);
-    EXPECT_EQ(_backupFolderForUser(u"//"_s, u"u@x.pt"_s), u"u@x.pt"_s);
+    EXPECT_EQ(backupFolderForUser(u" D:\\B/ "_s, u"u@x.pt"_s), native(u"D:/B/u@x.pt"_s));
+    EXPECT_EQ(backupFolderForUser(u""_s, u"u@x.pt"_s), u"u@x.pt"_s);
+    EXPECT_EQ(backupFolderForUser(u"//"_s, u"u@x.pt"_s), u"u@x.pt"_s);
 }
 
 TEST(FolderRules, DefaultBackupFolderUsesTheProfile)
 {
-    EXPECT_EQ(_defaultBackupFolderPath(envWith(u"USERPROFILE"_s, u"/p"_s)), native(u"/p/Documents/Lumedra/Backups"_s));
-    EXPECT_EQ(_defaultBackupFolderPath(envWith(u"HOME"_s, u"/h"_s)), native(u"/h/Documents/Lumedra/Backups"_s));
+    EXPECT_EQ(defaultBackupFolderPath(envWith(u"USERPROFILE"_s, u"/p"_s)), native(u"/p/Documents/Lumedra/Backups"_s));
+    EXPECT_EQ(defaultBackupFolderPath(envWith(u"HOME"_s, u"/h"_s)), native(u"/h/Documents/Lumedra/Backups"_s));
 }
 
 TEST(FolderRules, ExportFolderPrefersAnExistingChosenBase)
@@ -89,13 +89,13 @@ TEST(FolderRules, ExportFolderPrefersAnExistingChosenBase)
     const auto env = envWith(u"USERPROFILE"_s, profile);
 
     // A chosen base that already names the user folder is not nested twice.
-    const auto chosen = _resolveExportDir(base + u"/U@X.pt"_s, u"u@x.pt"_s, env);
+    const auto chosen = resolveExportDir(base + u"/U@X.pt"_s, u"u@x.pt"_s, env);
     ASSERT_TRUE(chosen.ok()) << chosen.error.toStdString();
     EXPECT_EQ(chosen.path, native(base + u"/u@x.pt/Exports"_s));
     EXPECT_TRUE(QFileInfo(chosen.path).isDir());
 
     for (const QString &setting : {QString(), tmp.filePath(u"missing"_s)}) {
-        const auto fallback = _resolveExportDir(setting, u"u@x.pt"_s, env);
+        const auto fallback = resolveExportDir(setting, u"u@x.pt"_s, env);
         ASSERT_TRUE(fallback.ok());
         EXPECT_EQ(fallback.path, native(profile + u"/Documents/Lumedra/Exports/u@x.pt"_s));
         EXPECT_TRUE(QFileInfo(fallback.path).isDir());
@@ -109,14 +109,14 @@ TEST(FolderRules, ExportFolderReportsAFallbackThatCannotBeCreated)
     QFile f(blocker);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const auto r = _resolveExportDir(QString(), u"u"_s, envWith(u"USERPROFILE"_s, blocker));
+    const auto r = resolveExportDir(QString(), u"u"_s, envWith(u"USERPROFILE"_s, blocker));
     EXPECT_FALSE(r.ok());
     EXPECT_TRUE(r.path.isEmpty());
 }
 
 TEST(Csv, SafeBaseNameAndCellEscaping)
 {
-    EXPECT_EQ(_safeBaseName(u"Veículos 2025/α-b_c"_s), u"Ve_culos_2025__-b_c"_s);
+    EXPECT_EQ(safeBaseName(u"Veículos 2025/α-b_c"_s), u"Ve_culos_2025__-b_c"_s);
     const std::pair<QVariant, QString> cells[] = {
         {QVariant(), u""_s},
         {QVariant(QString()), u""_s},
@@ -128,7 +128,7 @@ TEST(Csv, SafeBaseNameAndCellEscaping)
         {42, u"42"_s},
     };
     for (const auto &[in, out] : cells)
-        EXPECT_EQ(_csvEscape(in), out) << out.toStdString();
+        EXPECT_EQ(csvEscape(in), out) << out.toStdString();
 }
 
 TEST(Csv, WritesUtf8WithLfAndATimedName)
@@ -136,7 +136,7 @@ TEST(Csv, WritesUtf8WithLfAndATimedName)
     QTemporaryDir tmp;
     const QString folder = tmp.filePath(u"out/deeper"_s);
     const QDateTime now(QDate(2025, 3, 1), QTime(14, 5, 9, 123), Qt::LocalTime);
-    const auto r = _writeCsv(u"simulação veículos"_s, {u"Cenário"_s, u"Custo; total"_s},
+    const auto r = writeCsv(u"simulação veículos"_s, {u"Cenário"_s, u"Custo; total"_s},
                              {{u"A"_s, u"1 234,50 €"_s}, {QVariant(), u"x"_s}}, folder, now);
     ASSERT_TRUE(r.ok()) << r.error.toStdString();
     EXPECT_EQ(r.path, native(folder + u"/simula__o_ve_culos_2025-03-01T14-05-09.123.csv"_s));
@@ -152,7 +152,7 @@ TEST(Csv, AFailedWriteLeavesNoFileAndSaysWhy)
     QFile f(blocker);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    const auto r = _writeCsv(u"x"_s, {u"a"_s}, {}, blocker + u"/sub"_s, QDateTime::currentDateTime());
+    const auto r = writeCsv(u"x"_s, {u"a"_s}, {}, blocker + u"/sub"_s, QDateTime::currentDateTime());
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(r.error.isEmpty());
 }

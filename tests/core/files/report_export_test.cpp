@@ -49,11 +49,11 @@ TEST(ReportExport, DefaultFolderDependsOnDocuments)
     QTemporaryDir tmp;
     QProcessEnvironment env;
     env.insert(u"HOME"_s, tmp.path());
-    EXPECT_EQ(_defaultExportDir(env), QDir::toNativeSeparators(tmp.path() + u"/Lumedra/Diagnosticos"_s));
+    EXPECT_EQ(defaultExportDir(env), QDir::toNativeSeparators(tmp.path() + u"/Lumedra/Diagnosticos"_s));
     ASSERT_TRUE(QDir(tmp.path()).mkdir(u"Documents"_s));
-    EXPECT_EQ(_defaultExportDir(env), QDir::toNativeSeparators(tmp.path() + u"/Documents/Lumedra/Diagnosticos"_s));
+    EXPECT_EQ(defaultExportDir(env), QDir::toNativeSeparators(tmp.path() + u"/Documents/Lumedra/Diagnosticos"_s));
     env.insert(u"USERPROFILE"_s, tmp.filePath(u"Other"_s));
-    EXPECT_EQ(_defaultExportDir(env), QDir::toNativeSeparators(tmp.filePath(u"Other/Lumedra/Diagnosticos"_s)));
+    EXPECT_EQ(defaultExportDir(env), QDir::toNativeSeparators(tmp.filePath(u"Other/Lumedra/Diagnosticos"_s)));
 }
 
 TEST(ReportExport, NonOwnerGetsAuthorLineAndNeutralName)
@@ -61,27 +61,27 @@ TEST(ReportExport, NonOwnerGetsAuthorLineAndNeutralName)
     QTemporaryDir tmp;
     const QString folder = tmp.filePath(u"Lumedra/Diagnosticos"_s);
     const auto user = ExportIdentity::make(u"ana@x.pt"_s, u"dono@x.pt"_s);
-    const auto txt = _saveTxtReport(u"diagnostico_LUMEDRA_Lumedra_2026-03.txt"_s, u"Texto ç €"_s, user, folder);
+    const auto txt = saveTxtReport(u"diagnostico_LUMEDRA_Lumedra_2026-03.txt"_s, u"Texto ç €"_s, user, folder);
     ASSERT_TRUE(txt.has_value());
     EXPECT_EQ(*txt, QDir::toNativeSeparators(folder + u"/diagnostico_relatorio_relatorio_2026-03.txt"_s));
     EXPECT_EQ(readAll(*txt), u"Autor: ana@x.pt\n\nTexto ç €"_s.toUtf8());
 
-    const auto pdf = _savePdfReport(u"diagnostico_Lumedra_2026-03.pdf"_s, u"Texto"_s, user, folder);
+    const auto pdf = savePdfReport(u"diagnostico_Lumedra_2026-03.pdf"_s, u"Texto"_s, user, folder);
     ASSERT_TRUE(pdf.has_value());
     EXPECT_TRUE(pdf->endsWith(u"diagnostico_relatorio_2026-03.pdf"_s));
-    EXPECT_EQ(readAll(*pdf), _simplePdfFromText(u"Autor: ana@x.pt\n\nTexto"_s));
+    EXPECT_EQ(readAll(*pdf), simplePdfFromText(u"Autor: ana@x.pt\n\nTexto"_s));
 }
 
 TEST(ReportExport, OwnerKeepsNameAndTextAndGetsTheBanner)
 {
     QTemporaryDir tmp;
     const auto owner = ExportIdentity::make(u"Dono@X.pt"_s, u"dono@x.pt"_s);
-    const auto txt = _saveTxtReport(u"lumedra.txt"_s, u"Só o texto"_s, owner, tmp.path());
+    const auto txt = saveTxtReport(u"lumedra.txt"_s, u"Só o texto"_s, owner, tmp.path());
     ASSERT_TRUE(txt.has_value());
     EXPECT_TRUE(txt->endsWith(u"lumedra.txt"_s));
     EXPECT_EQ(readAll(*txt), u"Só o texto"_s.toUtf8());
 
-    const auto pdf = _savePdfReport(u"lumedra.pdf"_s, u"Corpo"_s, owner, tmp.path());
+    const auto pdf = savePdfReport(u"lumedra.pdf"_s, u"Corpo"_s, owner, tmp.path());
     ASSERT_TRUE(pdf.has_value());
     // The dash of the banner is outside Latin-1 and shows as "?".
     EXPECT_TRUE(readAll(*pdf).contains("(Lumedra ? Financial Management) Tj"));
@@ -91,18 +91,18 @@ TEST(ReportExport, FailuresGiveNothingAndKeepTheOldFile)
 {
     QTemporaryDir tmp;
     const auto user = ExportIdentity::make(u"a@b.pt"_s, QString());
-    const auto first = _saveTxtReport(u"r.txt"_s, u"v1"_s, user, tmp.path());
+    const auto first = saveTxtReport(u"r.txt"_s, u"v1"_s, user, tmp.path());
     ASSERT_TRUE(first.has_value());
 
-    EXPECT_FALSE(_saveTxtReport(u"../escape.txt"_s, u"x"_s, user, tmp.path()).has_value());
-    EXPECT_FALSE(_saveTxtReport(u""_s, u"x"_s, user, tmp.path()).has_value());
-    EXPECT_FALSE(_savePdfReport(u"r.pdf"_s, u"x"_s, user, *first + u"/sub"_s).has_value()) << "folder under a file";
+    EXPECT_FALSE(saveTxtReport(u"../escape.txt"_s, u"x"_s, user, tmp.path()).has_value());
+    EXPECT_FALSE(saveTxtReport(u""_s, u"x"_s, user, tmp.path()).has_value());
+    EXPECT_FALSE(savePdfReport(u"r.pdf"_s, u"x"_s, user, *first + u"/sub"_s).has_value()) << "folder under a file";
 
     // A folder that cannot be written: the previous report stays as it was.
     QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::ExeOwner);
     const bool writable = QFile(tmp.filePath(u"probe"_s)).open(QIODevice::WriteOnly); // root ignores modes
     if (!writable) {
-        EXPECT_FALSE(_saveTxtReport(u"r.txt"_s, u"v2"_s, user, tmp.path()).has_value());
+        EXPECT_FALSE(saveTxtReport(u"r.txt"_s, u"v2"_s, user, tmp.path()).has_value());
     }
     QFile::setPermissions(tmp.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (!writable) {

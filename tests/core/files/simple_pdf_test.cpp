@@ -67,12 +67,12 @@ TEST(SimplePdf, ExactBytesOfASmallDocument)
                                   "0000000328 00000 n \n"
                                   "trailer<< /Size 6 /Root 1 0 R >>\nstartxref\n447\n%%EOF";
     ASSERT_EQ(stream.size(), 71);
-    EXPECT_EQ(_simplePdfFromText(u"Ol(a) \\ b\r\n€"_s), expected);
+    EXPECT_EQ(simplePdfFromText(u"Ol(a) \\ b\r\n€"_s), expected);
 }
 
 TEST(SimplePdf, CrossReferenceOffsetsPointAtTheirObjects)
 {
-    const QByteArray pdf = _simplePdfFromText(u"Diagnóstico — Café\r\nRúben (teste)\rfim \\ ok"_s);
+    const QByteArray pdf = simplePdfFromText(u"Diagnóstico — Café\r\nRúben (teste)\rfim \\ ok"_s);
     const qsizetype xref = pdf.indexOf("\nxref\n") + 1;
     ASSERT_GT(xref, 0);
     EXPECT_TRUE(pdf.endsWith(QByteArray("startxref\n" + QByteArray::number(xref) + "\n%%EOF")));
@@ -112,11 +112,11 @@ TEST(SimplePdf, SanitisesToLatin1)
 
 TEST(SimplePdf, SixtyLinesWholeSixtyOneCut)
 {
-    const QStringList sixty = shownLines(_simplePdfFromText(numberedLines(60)));
+    const QStringList sixty = shownLines(simplePdfFromText(numberedLines(60)));
     ASSERT_EQ(sixty.size(), 60);
     EXPECT_EQ(sixty.back(), u"Linha 60"_s);
 
-    const QStringList cut = shownLines(_simplePdfFromText(numberedLines(61)));
+    const QStringList cut = shownLines(simplePdfFromText(numberedLines(61)));
     ASSERT_EQ(cut.size(), 61);
     EXPECT_EQ(cut[59], u"Linha 60"_s);
     EXPECT_EQ(cut[60], u"... (conteúdo truncado; use o .txt para o texto completo)"_s);
@@ -127,7 +127,7 @@ TEST(SimplePdf, ARealReaderAcceptsItAndReadsTheText)
     QTemporaryDir dir;
     const QString text = u"Lumedra — Financial Management\n\nDiagnóstico: ção é (risco: 1 €)\nFim \\ (ok)\n"_s
         + numberedLines(61);
-    const QByteArray path = writeTemp(dir, _simplePdfFromText(text));
+    const QByteArray path = writeTemp(dir, simplePdfFromText(text));
 
     const ToolRun check = runTool(u"qpdf"_s, {u"--check"_s, QString::fromLocal8Bit(path)});
     EXPECT_EQ(check.exitCode, 0) << check.out.toStdString() << check.err.toStdString();

@@ -25,7 +25,7 @@ TEST(EniLdaModel, ParseNum)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
-        EXPECT_DOUBLE_EQ(_parseNum(c.text), c.value);
+        EXPECT_DOUBLE_EQ(parseNum(c.text), c.value);
     }
 }
 
@@ -47,7 +47,7 @@ TEST(EniLdaModel, FmtNum)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.v);
-        EXPECT_EQ(_fmtNum(c.v), c.text);
+        EXPECT_EQ(fmtNum(c.v), c.text);
     }
 }
 
@@ -62,15 +62,15 @@ TEST(EniLdaModel, DefaultsGiveTheDocumentedFigures)
     for (const auto &[campo, text] : computed)
         EXPECT_EQ(m.text(campo), text) << eniLdaJsonKey(campo);
 
-    EXPECT_NEAR(m._totalGastosOperacionais(), 169275, 1e-9);
-    EXPECT_NEAR(m._lucroOperacional(), 230725, 1e-9);
-    EXPECT_NEAR(m._eniEncargos(), 68249.38, 1e-9);
-    EXPECT_NEAR(m._eniCapitalAcum(), 132475.62, 1e-9);
-    EXPECT_NEAR(m._ldaLucroTributavel(), 177025, 1e-9);
-    EXPECT_NEAR(m._ldaLucroRetido(), 139849.75, 1e-9);
-    EXPECT_NEAR(m._ldaImpostosTotais(), 39674.25, 1e-9);
-    EXPECT_NEAR(m._poupanca(), 28575.13, 1e-9);
-    EXPECT_DOUBLE_EQ(m._needAnual(), 30000);
+    EXPECT_NEAR(m.totalGastosOperacionais(), 169275, 1e-9);
+    EXPECT_NEAR(m.lucroOperacional(), 230725, 1e-9);
+    EXPECT_NEAR(m.eniEncargos(), 68249.38, 1e-9);
+    EXPECT_NEAR(m.eniCapitalAcum(), 132475.62, 1e-9);
+    EXPECT_NEAR(m.ldaLucroTributavel(), 177025, 1e-9);
+    EXPECT_NEAR(m.ldaLucroRetido(), 139849.75, 1e-9);
+    EXPECT_NEAR(m.ldaImpostosTotais(), 39674.25, 1e-9);
+    EXPECT_NEAR(m.poupanca(), 28575.13, 1e-9);
+    EXPECT_DOUBLE_EQ(m.needAnual(), 30000);
 }
 
 TEST(EniLdaModel, RatesAndEdgeCases)
@@ -91,7 +91,7 @@ TEST(EniLdaModel, RatesAndEdgeCases)
 
     EniLdaModel loss;
     loss.setText(EniLdaCampo::faturacao, u"100000"_s);
-    EXPECT_LT(loss._lucroOperacional(), 0);
+    EXPECT_LT(loss.lucroOperacional(), 0);
     EXPECT_EQ(loss.text(EniLdaCampo::eniIrs), u"0"_s);
     EXPECT_EQ(loss.text(EniLdaCampo::ldaIrc), u"0"_s);
     EXPECT_EQ(loss.text(EniLdaCampo::eniSs), u"4800"_s);
@@ -99,11 +99,11 @@ TEST(EniLdaModel, RatesAndEdgeCases)
     EniLdaModel need;
     need.setText(EniLdaCampo::needMensal, u"20000"_s);
     EXPECT_EQ(need.text(EniLdaCampo::ldaIrc), u"0"_s);
-    EXPECT_LT(need._ldaLucroRetido(), 0);
+    EXPECT_LT(need.ldaLucroRetido(), 0);
 
     EniLdaModel pt;
     pt.setText(EniLdaCampo::faturacao, u"1.000,50"_s);
-    EXPECT_DOUBLE_EQ(pt._faturacaoAnual(), 1000.5);
+    EXPECT_DOUBLE_EQ(pt.faturacaoAnual(), 1000.5);
 }
 
 TEST(EniLdaModel, OnlyChangedComputedFieldsAreWrittenAndNoFieldRecalculates)
@@ -127,7 +127,7 @@ TEST(EniLdaModel, OnlyChangedComputedFieldsAreWrittenAndNoFieldRecalculates)
 
     // A computed field typed by another path is used unchanged until the next calculation.
     m.setText(EniLdaCampo::eniIrs, u"1"_s);
-    EXPECT_DOUBLE_EQ(m._eniIrsVal(), 1);
+    EXPECT_DOUBLE_EQ(m.eniIrsVal(), 1);
     m.setText(EniLdaCampo::faturacao, u"400000,0"_s);
     EXPECT_EQ(m.text(EniLdaCampo::eniIrs), u"63449.38"_s);
 }
@@ -137,13 +137,13 @@ TEST(EniLdaModel, ResetAndClear)
     EniLdaModel m;
     m.setText(EniLdaCampo::taxaIrcPct, u"30"_s);
     m.setText(EniLdaCampo::ldaGerenteFactor, u"2"_s);
-    m._resetAssumptionsToDefaults();
+    m.resetAssumptionsToDefaults();
     EXPECT_EQ(m.text(EniLdaCampo::taxaIrcPct), u"21"_s);
     EXPECT_EQ(m.text(EniLdaCampo::ldaGerenteFactor), u"1,79"_s);
     EXPECT_EQ(m.text(EniLdaCampo::ldaIrc), u"37175.25"_s);
 
     m.setText(EniLdaCampo::eniSsMensal, u"350"_s);
-    m._clearAll();
+    m.clearAll();
     for (auto c : {EniLdaCampo::faturacao, EniLdaCampo::salarios14, EniLdaCampo::renda, EniLdaCampo::outros,
                    EniLdaCampo::needMensal, EniLdaCampo::crescimento1, EniLdaCampo::crescimento2,
                    EniLdaCampo::custosCrescimentoPct})
@@ -184,7 +184,7 @@ TEST(EniLdaModel, StoredObject)
     EXPECT_EQ(loaded.text(EniLdaCampo::taxaIrcPct), u"17.0"_s);
     EXPECT_EQ(loaded.text(EniLdaCampo::crescimento1), u"55"_s);
     // 250000 - 98000*1.2375 - 12000 - 24000 - 1.79*21600 = 54061; IRC 17 %.
-    EXPECT_NEAR(loaded._ldaIrcVal(), 0.17 * 54061, 0.005);
+    EXPECT_NEAR(loaded.ldaIrcVal(), 0.17 * 54061, 0.005);
 
     EXPECT_EQ(eniLdaTextoDeJson(Json(1e21)), u"1e+21"_s);
     EXPECT_EQ(eniLdaTextoDeJson(Json(1e-7)), u"1e-7"_s);

@@ -41,13 +41,13 @@ TEST(EniLdaReport, MoneyFormat)
         {std::numeric_limits<double>::quiet_NaN(), u"—"_s},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(_eur(c.v), c.text) << c.v;
+        EXPECT_EQ(eur(c.v), c.text) << c.v;
 }
 
 TEST(EniLdaReport, FullTextWithTheDefaults)
 {
     const EniLdaModel m;
-    const QString text = _buildReportText(m, identity(), kNow);
+    const QString text = buildReportText(m, identity(), kNow);
     ASSERT_TRUE(text.endsWith(u'\n'));
     const QStringList lines = text.chopped(1).split(u'\n');
     const QStringList head = {
@@ -110,35 +110,35 @@ TEST(EniLdaReport, IdentityLines)
     auto id = identity();
     id.consultor = true;
     id.autor = u"Consultor X — NIF 123"_s;
-    QStringList lines = _buildReportText(m, id, kNow).split(u'\n');
+    QStringList lines = buildReportText(m, id, kNow).split(u'\n');
     EXPECT_EQ(lines.at(0), u"LUMEDRA — Financial Management"_s);
     EXPECT_TRUE(lines.contains(u"Consultor: Consultor X — NIF 123"_s));
 
     id.responsavel.clear();
-    lines = _buildReportText(m, id, kNow).split(u'\n');
+    lines = buildReportText(m, id, kNow).split(u'\n');
     EXPECT_TRUE(lines.contains(u"Cliente (email): ana@example.pt"_s));
     id.email.clear();
-    lines = _buildReportText(m, id, kNow).split(u'\n');
+    lines = buildReportText(m, id, kNow).split(u'\n');
     EXPECT_FALSE(lines.filter(u"Cliente"_s).size() > 0);
 
     // Growth and cost-growth percent follow the fields.
     EniLdaModel g;
     g.setText(EniLdaCampo::crescimento1, u"12,5"_s);
     g.setText(EniLdaCampo::custosCrescimentoPct, u"10"_s);
-    lines = _buildReportText(g, identity(), kNow).split(u'\n');
+    lines = buildReportText(g, identity(), kNow).split(u'\n');
     // 400000 * 1.125 = 450000; costs 169275 * 1.1 = 186202.5.
     EXPECT_TRUE(lines.contains(u"13% → Faturação: 450 000,00 € | Lucro estimado: 263 797,50 €"_s));
 }
 
 TEST(EniLdaReport, ConsultantAndAuthorLabels)
 {
-    EXPECT_TRUE(_isAdminUser(u"  Owner@Example.PT "_s, u"owner@example.pt"_s));
-    EXPECT_FALSE(_isAdminUser(u"other@example.pt"_s, u"owner@example.pt"_s));
-    EXPECT_FALSE(_isAdminUser(QString(), QString())) << "no owner configured: nobody is the consultant";
-    EXPECT_EQ(_authorLabel(true, u"Label"_s, u"a@b"_s, u"id"_s), u"Label"_s);
-    EXPECT_EQ(_authorLabel(false, u"Label"_s, u"a@b"_s, u"id"_s), u"a@b"_s);
-    EXPECT_EQ(_authorLabel(false, u"Label"_s, QString(), u"id"_s), u"id"_s);
-    EXPECT_EQ(_authorLabel(false, u"Label"_s, QString(), QString()), u"Utilizador"_s);
+    EXPECT_TRUE(isAdminUser(u"  Owner@Example.PT "_s, u"owner@example.pt"_s));
+    EXPECT_FALSE(isAdminUser(u"other@example.pt"_s, u"owner@example.pt"_s));
+    EXPECT_FALSE(isAdminUser(QString(), QString())) << "no owner configured: nobody is the consultant";
+    EXPECT_EQ(authorLabel(true, u"Label"_s, u"a@b"_s, u"id"_s), u"Label"_s);
+    EXPECT_EQ(authorLabel(false, u"Label"_s, u"a@b"_s, u"id"_s), u"a@b"_s);
+    EXPECT_EQ(authorLabel(false, u"Label"_s, QString(), u"id"_s), u"id"_s);
+    EXPECT_EQ(authorLabel(false, u"Label"_s, QString(), QString()), u"Utilizador"_s);
 }
 
 TEST(EniLdaReport, FileNames)
@@ -154,17 +154,17 @@ TEST(EniLdaReport, FileNames)
     };
     for (const auto &c : cases)
         EXPECT_EQ(eniLdaPdfFileName(c.empresa, 2025, kNow), c.name);
-    EXPECT_EQ(_safeFileName(u" \t "_s), u"documento"_s);
-    EXPECT_EQ(_safeFileName(u"  x  y "_s), u"x y"_s);
+    EXPECT_EQ(safeFileName(u" \t "_s), u"documento"_s);
+    EXPECT_EQ(safeFileName(u"  x  y "_s), u"x y"_s);
 }
 
 TEST(EniLdaReport, PdfTextFilterAndHeadings)
 {
-    EXPECT_EQ(_pdfSanitize(u"Relatório Técnico — Análise ÉÀÕÂ ç € ü ñ →"_s),
+    EXPECT_EQ(pdfSanitize(u"Relatório Técnico — Análise ÉÀÕÂ ç € ü ñ →"_s),
               u"Relatorio Tecnico — Analise EAOA ç € u ñ →"_s);
     const QString all = u"áàâäéèêëíìîïóòôöúùûüÁÀÂÄÉÈÊËÍÌÎÏÓÒÔÖÚÙÛÜãõÃÕ"_s;
     EXPECT_EQ(all.size(), 44);
-    EXPECT_EQ(_pdfSanitize(all), u"aaaaeeeeiiiioooouuuuAAAAEEEEIIIIOOOOUUUUaoAO"_s);
+    EXPECT_EQ(pdfSanitize(all), u"aaaaeeeeiiiioooouuuuAAAAEEEEIIIIOOOOUUUUaoAO"_s);
 
     struct Case {
         QString line;

@@ -69,12 +69,12 @@ TEST(FuturePlannerBase, FiguresOfTheYear)
     EXPECT_DOUBLE_EQ(b.O, 5000);
     EXPECT_NEAR(b.P, 20000, 1e-9);
     EXPECT_EQ(b.funcionarios, 2) << "f1 once, f2; f3 only from 2027";
-    EXPECT_EQ(_funcionariosAtivosNoAno(c, 2027), 3);
-    EXPECT_EQ(_funcionariosAtivosNoAno(c, 2024), 0);
+    EXPECT_EQ(funcionariosAtivosNoAno(c, 2027), 3);
+    EXPECT_EQ(funcionariosAtivosNoAno(c, 2024), 0);
 
     // The whole chain: the example's estimated value.
     const FuturePlannerInputs in;
-    EXPECT_NEAR(_valorEmpresaDCF(in, _projecaoDCF(in, b)), 348571.57, 0.005);
+    EXPECT_NEAR(valorEmpresaDCF(in, projecaoDCF(in, b)), 348571.57, 0.005);
 }
 
 TEST(FuturePlannerBase, Solvency)
@@ -82,10 +82,10 @@ TEST(FuturePlannerBase, Solvency)
     Cliente c = exampleClient();
     // cash 90000 − 30000 − 8000 + 10000 − 4000 − 20000 = 38000; AR 10000; fixed 8000;
     // financial 5000 (December only) → assets 61000; debts 10000 + 6000.
-    EXPECT_NEAR(_solvabilidadeAtual(c, 2026), (61000.0 - 16000) / 61000, 1e-12);
+    EXPECT_NEAR(solvabilidadeAtual(c, 2026), (61000.0 - 16000) / 61000, 1e-12);
 
     Cliente empty;
-    EXPECT_EQ(_solvabilidadeAtual(empty, 2026), 0) << "no assets";
+    EXPECT_EQ(solvabilidadeAtual(empty, 2026), 0) << "no assets";
     const FuturePlannerBase b = futurePlannerBase(empty, 2026);
     EXPECT_EQ(b.R, 0);
     EXPECT_EQ(b.P, 0);

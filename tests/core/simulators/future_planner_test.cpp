@@ -29,7 +29,7 @@ double round2(double v) { return std::round(v * 100) / 100; }
 TEST(FuturePlanner, DcfWorkedExample)
 {
     const FuturePlannerInputs in;
-    const auto rows = _projecaoDCF(in, exampleBase());
+    const auto rows = projecaoDCF(in, exampleBase());
     struct Expected {
         double rev, ebit, fcf, pv;
     };
@@ -50,48 +50,48 @@ TEST(FuturePlanner, DcfWorkedExample)
     // Terminal value 396559.32 discounted over three years, plus the present values.
     const double terminal = rows.back().fcf * 1.02 / (0.12 - 0.02);
     EXPECT_DOUBLE_EQ(round2(terminal), 396559.32);
-    EXPECT_DOUBLE_EQ(round2(_valorEmpresaDCF(in, rows)), 348571.57);
+    EXPECT_DOUBLE_EQ(round2(valorEmpresaDCF(in, rows)), 348571.57);
 }
 
 TEST(FuturePlanner, DcfEdgeCases)
 {
     // No data at all: every row zero and no value.
     const FuturePlannerInputs in;
-    const auto empty = _projecaoDCF(in, FuturePlannerBase{});
+    const auto empty = projecaoDCF(in, FuturePlannerBase{});
     ASSERT_EQ(empty.size(), 3u);
     for (const auto &l : empty) {
         EXPECT_EQ(l.rev, 0);
         EXPECT_EQ(l.ebit, 0);
         EXPECT_EQ(l.fcf, 0);
     }
-    EXPECT_EQ(_valorEmpresaDCF(in, empty), 0);
-    EXPECT_EQ(_valorEmpresaDCF(in, {}), 0);
+    EXPECT_EQ(valorEmpresaDCF(in, empty), 0);
+    EXPECT_EQ(valorEmpresaDCF(in, {}), 0);
 
     // Terminal growth at or above the discount rate: only the present values count.
     FuturePlannerInputs high;
     high.crescimentoTerminal = 0.12;
-    const auto rows = _projecaoDCF(high, exampleBase());
+    const auto rows = projecaoDCF(high, exampleBase());
     double sum = 0;
     for (const auto &l : rows)
         sum += l.pv;
-    EXPECT_DOUBLE_EQ(_valorEmpresaDCF(high, rows), sum);
+    EXPECT_DOUBLE_EQ(valorEmpresaDCF(high, rows), sum);
 
     // Horizon and rates are clamped; a negative ebit is taxed (credited) as well.
     FuturePlannerInputs wild;
     wild.horizonteAnos = 7;
     wild.crescimentoFaturacao = 9;
     wild.taxaDesconto = 0;
-    EXPECT_EQ(_projecaoDCF(wild, exampleBase()).size(), 3u);
-    EXPECT_NEAR(_projecaoDCF(wild, exampleBase())[0].rev, 600000, 1e-6) << "growth clamped to 500 %";
+    EXPECT_EQ(projecaoDCF(wild, exampleBase()).size(), 3u);
+    EXPECT_NEAR(projecaoDCF(wild, exampleBase())[0].rev, 600000, 1e-6) << "growth clamped to 500 %";
     wild.horizonteAnos = 0;
-    EXPECT_EQ(_projecaoDCF(wild, exampleBase()).size(), 1u);
+    EXPECT_EQ(projecaoDCF(wild, exampleBase()).size(), 1u);
 
     FuturePlannerBase loss = exampleBase();
     loss.P = 200000;
     FuturePlannerInputs flat;
     flat.crescimentoFaturacao = 0;
     flat.diasRecebimento = flat.diasPagamento = 0;
-    const auto l = _projecaoDCF(flat, loss);
+    const auto l = projecaoDCF(flat, loss);
     EXPECT_NEAR(l[0].ebit, -170000, 1e-6);
     EXPECT_NEAR(l[0].fcf, 0.79 * -170000 + 5000, 1e-6);
 }
@@ -101,23 +101,23 @@ TEST(FuturePlanner, HireCostAndPayback)
     FuturePlannerInputs in;
     // 1500 + 176 + 0 + 250 + 0.2475 * 1750
     EXPECT_NEAR(custoColaboradorMensal(in), 1500 + 176 + 250 + 0.2475 * 1750, 1e-9);
-    EXPECT_NEAR(_paybackMeses(in), custoColaboradorMensal(in) / (3000 * 0.35), 1e-12);
+    EXPECT_NEAR(paybackMeses(in), custoColaboradorMensal(in) / (3000 * 0.35), 1e-12);
     in.margemContribuicao = 0;
-    EXPECT_TRUE(std::isinf(_paybackMeses(in)));
+    EXPECT_TRUE(std::isinf(paybackMeses(in)));
     in.margemContribuicao = 0.35;
     in.receitaExtraMensal = 0;
-    EXPECT_TRUE(std::isinf(_paybackMeses(in)));
+    EXPECT_TRUE(std::isinf(paybackMeses(in)));
     in.receitaExtraMensal = 1000;
     in.margemContribuicao = 3;
-    EXPECT_NEAR(_paybackMeses(in), custoColaboradorMensal(in) / 1000, 1e-12) << "margin clamped to 1";
+    EXPECT_NEAR(paybackMeses(in), custoColaboradorMensal(in) / 1000, 1e-12) << "margin clamped to 1";
 
     const auto cleared = FuturePlannerInputs::zerados();
-    EXPECT_TRUE(std::isinf(_paybackMeses(cleared)));
+    EXPECT_TRUE(std::isinf(paybackMeses(cleared)));
     EXPECT_EQ(cleared.horizonteAnos, 1);
     EXPECT_EQ(cleared.diasRecebimento, 0);
-    EXPECT_EQ(_projecaoDCF(cleared, exampleBase()).size(), 1u);
+    EXPECT_EQ(projecaoDCF(cleared, exampleBase()).size(), 1u);
     // Discount rate 0 acts as 0.1 %.
-    const auto rows = _projecaoDCF(cleared, exampleBase());
+    const auto rows = projecaoDCF(cleared, exampleBase());
     EXPECT_NEAR(rows[0].pv, rows[0].fcf / 1.001, 1e-9);
 }
 
@@ -184,7 +184,7 @@ TEST(FuturePlanner, IndicatorsYoyAndCsv)
     EXPECT_EQ(plannerPctTexto(plannerVariacaoPct(80000, 100000)), u"25.0%"_s);
     EXPECT_EQ(plannerPctTexto(plannerVariacaoPct(3, 2)), u"-33.3%"_s);
 
-    const auto rows = _projecaoDCF(FuturePlannerInputs{}, exampleBase());
+    const auto rows = projecaoDCF(FuturePlannerInputs{}, exampleBase());
     const auto pt = plannerCsvRows(rows, AppLang::pt);
     ASSERT_EQ(pt.size(), 4u);
     EXPECT_EQ(pt[0], (QStringList{u"Ano"_s, u"Receita"_s, u"EBIT"_s, u"FCF"_s, u"PV"_s}));

@@ -61,8 +61,8 @@ TEST(VeiculoSim, WorkedExampleDieselAgainstElectric)
         {"despesasAnuaisLiquidas", &VeiculoSimResultado::despesasAnuaisLiquidas, 6150, 2000},
         {"custoTotalHorizonte", &VeiculoSimResultado::custoTotalHorizonte, 81044, 60020},
     };
-    const auto ra = _calcular(diesel());
-    const auto rb = _calcular(eletrico());
+    const auto ra = calcular(diesel());
+    const auto rb = calcular(eletrico());
     for (const auto &row : rows) {
         SCOPED_TRACE(row.field);
         EXPECT_NEAR(ra.*row.member, row.diesel, 1e-6);
@@ -101,16 +101,16 @@ TEST(VeiculoSim, PurchaseVatDeductibility)
         in.lugares = c.lugares;
         in.regimeIva = c.regime;
         in.precoComIva = c.precoComIva;
-        EXPECT_EQ(_ivaDedutivelCompra(in), c.dedutivel);
-        EXPECT_DOUBLE_EQ(_percIvaDespesas(in), c.percDespesas);
+        EXPECT_EQ(ivaDedutivelCompra(in), c.dedutivel);
+        EXPECT_DOUBLE_EQ(percIvaDespesas(in), c.percDespesas);
     }
 
     VeiculoSimInput manual;
     manual.ivaDespesasPct = 1.7;
-    EXPECT_DOUBLE_EQ(_percIvaDespesas(manual), 1.0) << "a manual share is clamped";
+    EXPECT_DOUBLE_EQ(percIvaDespesas(manual), 1.0) << "a manual share is clamped";
     manual.ivaDespesasPct = 0;
     manual.lugares = 2;
-    EXPECT_DOUBLE_EQ(_percIvaDespesas(manual), 0.0) << "0 is a manual share, not automatic";
+    EXPECT_DOUBLE_EQ(percIvaDespesas(manual), 0.0) << "0 is a manual share, not automatic";
 }
 
 TEST(VeiculoSim, EdgeCasesOfTheCalculation)
@@ -118,16 +118,16 @@ TEST(VeiculoSim, EdgeCasesOfTheCalculation)
     VeiculoSimInput zero;
     zero.despesasAnuais = 1230;
     zero.residualManual = 500;
-    const auto r0 = _calcular(zero);
+    const auto r0 = calcular(zero);
     EXPECT_EQ(r0.ivaCompra, 0);
     EXPECT_EQ(r0.baseCompraSemIva, 0);
     EXPECT_EQ(r0.amortizacaoAnual, 0);
-    EXPECT_EQ(_residualAuto(zero), 0);
+    EXPECT_EQ(residualAuto(zero), 0);
     EXPECT_NEAR(r0.custoTotalHorizonte, 4 * r0.custoLiquidoAnual - 500, 1e-9);
 
     VeiculoSimInput semUso = diesel();
     semUso.usoProfissional = 0;
-    const auto rs = _calcular(semUso);
+    const auto rs = calcular(semUso);
     EXPECT_EQ(rs.poupancaIrcAnual, 0);
     EXPECT_EQ(rs.taAnual, 0);
     EXPECT_NEAR(rs.custoLiquidoAnual, 6150 + 6250, 1e-9);
@@ -139,7 +139,7 @@ TEST(VeiculoSim, EdgeCasesOfTheCalculation)
     wild.usoProfissional = 1.5;
     wild.anosDetencao = 0;
     wild.anosAmortizacao = 0;
-    const auto rw = _calcular(wild);
+    const auto rw = calcular(wild);
     EXPECT_NEAR(rw.poupancaIrcAnual, 0.6 * 12400, 1e-9);
     EXPECT_NEAR(rw.taAnual, 12400, 1e-9);
     EXPECT_NEAR(rw.custoTotalHorizonte, rw.custoLiquidoAnual + 36900, 1e-9);
@@ -148,8 +148,8 @@ TEST(VeiculoSim, EdgeCasesOfTheCalculation)
     VeiculoSimInput res = diesel();
     res.residualAuto = true;
     res.desvalorizacaoAnual = 0.9;
-    EXPECT_NEAR(_residualAuto(res), 36900 * 0.4 * 0.4 * 0.4 * 0.4, 1e-9);
-    EXPECT_NEAR(_calcular(res).custoTotalHorizonte, 81044 - _residualAuto(res), 1e-9);
+    EXPECT_NEAR(residualAuto(res), 36900 * 0.4 * 0.4 * 0.4 * 0.4, 1e-9);
+    EXPECT_NEAR(calcular(res).custoTotalHorizonte, 81044 - residualAuto(res), 1e-9);
 
     // Detailed expenses replace the single total.
     VeiculoSimInput det = diesel();
@@ -162,7 +162,7 @@ TEST(VeiculoSim, EdgeCasesOfTheCalculation)
 TEST(VeiculoSim, DerivedFigures)
 {
     const auto in = diesel();
-    const auto r = _calcular(in);
+    const auto r = calcular(in);
     auto d = veiculoDerivados(in, r);
     EXPECT_FALSE(d.custoKm.has_value()) << "no kilometres: cost per km undefined";
     EXPECT_EQ(d.kmTotal, 0);
@@ -181,11 +181,11 @@ TEST(VeiculoSim, DerivedFigures)
     EXPECT_NEAR(*d.custoKm, 81044.0 / 80000, 1e-12);
 
     const auto e = eletrico();
-    const auto de = veiculoDerivados(e, _calcular(e));
+    const auto de = veiculoDerivados(e, calcular(e));
     EXPECT_NEAR(de.vantagemFiscalHorizonte, 460 * 4 + 6900 + 4 * 1995, 1e-9);
 
     VeiculoSimInput noPrice;
-    EXPECT_FALSE(veiculoDerivados(noPrice, _calcular(noPrice)).desvalorizacaoTotalPct.has_value());
+    EXPECT_FALSE(veiculoDerivados(noPrice, calcular(noPrice)).desvalorizacaoTotalPct.has_value());
 
     EXPECT_EQ(melhorCenario(r, r), VeiculoCenario::A) << "a tie names A";
 }

@@ -140,7 +140,7 @@ TEST_F(DesktopServicesQtTest, printPassesThePathAsOneArgumentToLp)
     GTEST_SKIP() << "lp is the Linux print path";
 #endif
     const QString file = awkwardFile();
-    await(services->_tryPrintFile(file));
+    await(services->tryPrintFile(file));
     ASSERT_EQ(platform->runs.size(), 1u);
     EXPECT_EQ(platform->runs[0].program, u"lp"_s);
     EXPECT_EQ(platform->runs[0].arguments, (QStringList{u"--"_s, file}));
@@ -153,7 +153,7 @@ TEST_F(DesktopServicesQtTest, printFallsBackToOpeningTheFile)
     for (const ProcessResult &failure : {ProcessResult{true, 1, {}}, ProcessResult{false, -1, {}}}) {
         platform->urls.clear();
         platform->processResult = failure;
-        await(services->_tryPrintFile(file));
+        await(services->tryPrintFile(file));
         ASSERT_EQ(platform->urls.size(), 1u);
         EXPECT_EQ(platform->urls[0], QUrl::fromLocalFile(file));
         EXPECT_EQ(platform->urls[0].toLocalFile(), file);
@@ -163,17 +163,17 @@ TEST_F(DesktopServicesQtTest, printFallsBackToOpeningTheFile)
 TEST_F(DesktopServicesQtTest, showInFolderAsksTheFileManagerElseOpensTheParent)
 {
     const QString file = awkwardFile();
-    await(services->_openFolderSelect(file));
+    await(services->openFolderSelect(file));
     EXPECT_EQ(platform->shownItems, QStringList{file});
     EXPECT_TRUE(platform->urls.empty());
 
     platform->fileManagerAnswers = false;
-    await(services->_openFolderSelect(file));
+    await(services->openFolderSelect(file));
     ASSERT_EQ(platform->urls.size(), 1u);
     EXPECT_EQ(platform->urls[0].toLocalFile(), QFileInfo(file).absolutePath());
 
     platform->openUrlAnswer = false;
-    EXPECT_THROW(await(services->_openFolderSelect(file)), DesktopServicesError);
+    EXPECT_THROW(await(services->openFolderSelect(file)), DesktopServicesError);
 }
 
 TEST_F(DesktopServicesQtTest, openHandsLinksAndPathsToTheDefaultHandlerWithoutAShell)
@@ -193,14 +193,14 @@ TEST_F(DesktopServicesQtTest, openHandsLinksAndPathsToTheDefaultHandlerWithoutAS
     };
     for (const Case &c : cases) {
         platform->urls.clear();
-        await(services->_openFile(c.input));
+        await(services->openFile(c.input));
         ASSERT_EQ(platform->urls.size(), 1u) << c.input.toStdString();
         EXPECT_EQ(platform->urls[0], c.expected) << c.input.toStdString();
     }
     EXPECT_TRUE(platform->runs.empty());
 
     platform->openUrlAnswer = false;
-    EXPECT_THROW(await(services->_openFile(file)), DesktopServicesError);
+    EXPECT_THROW(await(services->openFile(file)), DesktopServicesError);
 }
 
 TEST_F(DesktopServicesQtTest, exportFolderFollowsTheChosenBaseFolderAndTheUser)
@@ -211,7 +211,7 @@ TEST_F(DesktopServicesQtTest, exportFolderFollowsTheChosenBaseFolderAndTheUser)
 
     // No folder chosen: the user folder inside the profile's Documents/Lumedra/Exports.
     services->setBackupFolderSetting([] { return QString(); });
-    const QString fallback = services->_resolveExportDir();
+    const QString fallback = services->resolveExportDir();
     EXPECT_EQ(QDir::cleanPath(fallback),
               QDir::cleanPath(dir.filePath(u"home/Documents/Lumedra/Exports/ana@example.pt"_s)));
     EXPECT_TRUE(QFileInfo(fallback).isDir());
@@ -220,19 +220,19 @@ TEST_F(DesktopServicesQtTest, exportFolderFollowsTheChosenBaseFolderAndTheUser)
     const QString base = dir.filePath(u"Backups"_s);
     QDir().mkpath(base + u"/ANA@example.pt"_s);
     services->setBackupFolderSetting([base]() -> QString { return base + u"/ANA@example.pt/"_s; });
-    const QString chosen = services->_resolveExportDir();
+    const QString chosen = services->resolveExportDir();
     EXPECT_EQ(QDir::cleanPath(chosen), QDir::cleanPath(base + u"/ana@example.pt/Exports"_s));
     EXPECT_TRUE(QFileInfo(chosen).isDir());
 
     // The setting is read from the settings store by default.
     QSettings().setValue(u"backup_folder"_s, base);
     services->setBackupFolderSetting(nullptr);
-    EXPECT_EQ(QDir::cleanPath(services->_resolveExportDir()), QDir::cleanPath(chosen));
+    EXPECT_EQ(QDir::cleanPath(services->resolveExportDir()), QDir::cleanPath(chosen));
     QSettings().remove(u"backup_folder"_s);
 }
 
 /// The file dialog the running picker opened.
-QFileDialog *openFileDialog(const QString &name)
+QFileDialog *findFileDialog(const QString &name)
 {
     QFileDialog *found = nullptr;
     waitUntil([&] {
@@ -254,11 +254,11 @@ TEST_F(DesktopServicesQtTest, pickersAnswerTheChoiceOrNothingWhenCancelled)
         std::optional<QString> answer;
         bool done = false;
         auto run = [&]() -> QCoro::Task<> {
-            answer = co_await services->_saveFileDialog(&window, u"backup.lumedra.json"_s, dir.path(), kBackupSaveFilter);
+            answer = co_await services->saveFileDialog(&window, u"backup.lumedra.json"_s, dir.path(), kBackupSaveFilter);
             done = true;
         };
         auto task = run();
-        QFileDialog *dialog = openFileDialog(u"saveFileDialog"_s);
+        QFileDialog *dialog = findFileDialog(u"saveFileDialog"_s);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
         EXPECT_FALSE(dialog->testOption(QFileDialog::DontConfirmOverwrite));
@@ -271,11 +271,11 @@ TEST_F(DesktopServicesQtTest, pickersAnswerTheChoiceOrNothingWhenCancelled)
         std::optional<QString> answer = u"not yet"_s;
         bool done = false;
         auto run = [&]() -> QCoro::Task<> {
-            answer = co_await services->_openFileDialog(&window, dir.path(), kBackupOpenFilter);
+            answer = co_await services->openFileDialog(&window, dir.path(), kBackupOpenFilter);
             done = true;
         };
         auto task = run();
-        QFileDialog *dialog = openFileDialog(u"openFileDialog"_s);
+        QFileDialog *dialog = findFileDialog(u"openFileDialog"_s);
         ASSERT_TRUE(dialog);
         dialog->reject();
         waitUntil([&] { return done; });
@@ -288,11 +288,11 @@ TEST_F(DesktopServicesQtTest, pickersAnswerTheChoiceOrNothingWhenCancelled)
         std::optional<QString> answer;
         bool done = false;
         auto run = [&]() -> QCoro::Task<> {
-            answer = co_await services->_pickFolderDialog(&window, odd);
+            answer = co_await services->pickFolderDialog(&window, odd);
             done = true;
         };
         auto task = run();
-        QFileDialog *dialog = openFileDialog(u"pickFolderDialog"_s);
+        QFileDialog *dialog = findFileDialog(u"pickFolderDialog"_s);
         ASSERT_TRUE(dialog);
         EXPECT_EQ(QDir::cleanPath(dialog->directory().absolutePath()), QDir::cleanPath(odd));
         static_cast<QDialog *>(dialog)->accept(); // as the dialog's own OK button does
@@ -313,7 +313,7 @@ TEST_F(DesktopServicesQtTest, confirmationAnswersYesOnlyForItsAffirmativeButton)
     for (const auto &[how, expected] : cases) {
         std::optional<bool> answer;
         auto run = [&]() -> QCoro::Task<> {
-            answer = co_await services->_confirm(
+            answer = co_await services->confirm(
                 &window, {u"Apagar cliente"_s, u"Queres mesmo apagar \"Cafe Sol\"?"_s, u"Cancelar"_s, u"Apagar"_s, true});
         };
         auto task = run();
@@ -353,7 +353,7 @@ TEST_F(DesktopServicesQtTest, confirmationWhoseScreenClosesAnswersNo)
     window->show();
     std::optional<bool> answer;
     auto run = [&]() -> QCoro::Task<> {
-        answer = co_await services->_confirm(window, {u"T"_s, u"?"_s, u"Cancelar"_s, u"Sim"_s, false});
+        answer = co_await services->confirm(window, {u"T"_s, u"?"_s, u"Cancelar"_s, u"Sim"_s, false});
     };
     auto task = run();
     ASSERT_TRUE(window->findChild<QDialog *>(u"confirmDialog"_s));
@@ -364,7 +364,7 @@ TEST_F(DesktopServicesQtTest, confirmationWhoseScreenClosesAnswersNo)
 
 TEST_F(DesktopServicesQtTest, noticeWithoutAWindowAppearsWhenOneIsShown)
 {
-    services->_notice(nullptr, u"Exportação concluída."_s);
+    services->notice(nullptr, u"Exportação concluída."_s);
     EXPECT_EQ(services->pendingNoticeCount(), 1);
 
     QWidget window;
@@ -377,8 +377,8 @@ TEST_F(DesktopServicesQtTest, noticeWithoutAWindowAppearsWhenOneIsShown)
     EXPECT_EQ(services->pendingNoticeCount(), 0);
 
     // A toast replaces it; a queued notice waits for the toast.
-    services->_toast(&window, u"Guardado."_s, {.durationMs = 0});
-    services->_notice(&window, u"Depois"_s);
+    services->toast(&window, u"Guardado."_s, {.durationMs = 0});
+    services->notice(&window, u"Depois"_s);
     waitUntil([&] { return MessageBar::visibleBars(&window).size() == 1; });
     EXPECT_EQ(MessageBar::visibleBars(&window).front()->text(), u"Guardado."_s);
     MessageBar::visibleBars(&window).front()->dismiss();
@@ -396,12 +396,12 @@ TEST(FakeDesktopServicesTest, recordsCallsAndAnswersFromTheScript)
     fake.answerNextSaveFile(u"/tmp/x.lumedra.json"_s);
     fake.answerNextPickFolder(std::nullopt);
     fake.answerNextConfirm(true);
-    EXPECT_EQ(await(fake._saveFileDialog(nullptr, u"x.lumedra.json"_s, u"/tmp"_s, kBackupSaveFilter)),
+    EXPECT_EQ(await(fake.saveFileDialog(nullptr, u"x.lumedra.json"_s, u"/tmp"_s, kBackupSaveFilter)),
               std::optional<QString>(u"/tmp/x.lumedra.json"_s));
-    EXPECT_EQ(await(fake._pickFolderDialog(nullptr, {})), std::nullopt);
-    EXPECT_TRUE(await(fake._confirm(nullptr, {u"Terminar sessão"_s, u"?"_s, u"Cancelar"_s, u"Sair"_s})));
-    await(fake._tryPrintFile(u"/tmp/a b.pdf"_s));
-    fake._toast(nullptr, u"Olá"_s);
+    EXPECT_EQ(await(fake.pickFolderDialog(nullptr, {})), std::nullopt);
+    EXPECT_TRUE(await(fake.confirm(nullptr, {u"Terminar sessão"_s, u"?"_s, u"Cancelar"_s, u"Sair"_s})));
+    await(fake.tryPrintFile(u"/tmp/a b.pdf"_s));
+    fake.toast(nullptr, u"Olá"_s);
     EXPECT_TRUE(fake.allAnswersUsed());
     EXPECT_TRUE(fake.promptsShown());
     EXPECT_EQ(fake.printedFiles(), QStringList{u"/tmp/a b.pdf"_s});
@@ -410,8 +410,8 @@ TEST(FakeDesktopServicesTest, recordsCallsAndAnswersFromTheScript)
     EXPECT_EQ(fake.calls().size(), 5);
 
     fake.failNextOpen();
-    EXPECT_THROW(await(fake._openFile(u"/tmp/a.pdf"_s)), DesktopServicesError);
-    await(fake._openFile(u"/tmp/a.pdf"_s));
+    EXPECT_THROW(await(fake.openFile(u"/tmp/a.pdf"_s)), DesktopServicesError);
+    await(fake.openFile(u"/tmp/a.pdf"_s));
     EXPECT_EQ(fake.openedFiles(), QStringList{u"/tmp/a.pdf"_s});
 }
 
@@ -419,11 +419,11 @@ TEST(FakeDesktopServicesTest, anUnscriptedPromptFailsTheTest)
 {
     FakeDesktopServices fake;
     bool answer = true;
-    EXPECT_NONFATAL_FAILURE(answer = await(fake._confirm(nullptr, {u"Apagar"_s, {}, {}, {}})),
+    EXPECT_NONFATAL_FAILURE(answer = await(fake.confirm(nullptr, {u"Apagar"_s, {}, {}, {}})),
                             "unexpected confirmation");
     EXPECT_FALSE(answer);
     std::optional<QString> path = u"x"_s;
-    EXPECT_NONFATAL_FAILURE(path = await(fake._openFileDialog(nullptr, {}, {})), "unexpected open-file picker");
+    EXPECT_NONFATAL_FAILURE(path = await(fake.openFileDialog(nullptr, {}, {})), "unexpected open-file picker");
     EXPECT_EQ(path, std::nullopt);
 }
 

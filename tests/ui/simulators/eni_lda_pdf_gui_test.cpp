@@ -63,7 +63,7 @@ protected:
         in.responsavel = id.responsavel;
         in.consultor = consultor;
         in.now = now;
-        in.reportText = _buildReportText(model, id, now);
+        in.reportText = buildReportText(model, id, now);
         return in;
     }
 
@@ -82,7 +82,7 @@ QString flat(const QString &text)
 
 TEST_F(EniLdaPdf, ValidMultiPageDocumentWithTheReportText)
 {
-    const QByteArray bytes = _styledPdfBytes(input(false));
+    const QByteArray bytes = styledPdfBytes(input(false));
     ASSERT_TRUE(bytes.startsWith("%PDF-"));
     const QString path = write(bytes);
 
@@ -140,7 +140,7 @@ TEST_F(EniLdaPdf, BrandedForTheConsultantAndLongTextsFlow)
     // A long report must keep flowing onto further pages, never off the bottom.
     for (int i = 0; i < 120; ++i)
         in.reportText += u"Linha adicional número %1 com texto suficiente para ocupar espaço.\n"_s.arg(i);
-    const QString path = write(_styledPdfBytes(in));
+    const QString path = write(styledPdfBytes(in));
     EXPECT_EQ(run(u"qpdf"_s, {u"--check"_s, path}).exitCode, 0);
 
     const ToolRun text = run(u"pdftotext"_s, {u"-enc"_s, u"UTF-8"_s, path, u"-"_s});
