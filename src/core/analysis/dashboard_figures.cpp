@@ -11,11 +11,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra::dashboard {
 
-QString eur(double x)
-{
-    return u"€ "_s + formatFixed(x, 2);
-}
-
 QString pct(double x)
 {
     return formatFixed(x, 1) + u'%';
@@ -24,7 +19,7 @@ QString pct(double x)
 QString deltaEur(double a, double b)
 {
     const double d = a - b;
-    return (d >= 0 ? u"+"_s : u"−"_s) + eur(std::fabs(d));
+    return (d >= 0 ? u"+"_s : u"−"_s) + fmtEurPrefixed(std::fabs(d));
 }
 
 QString deltaPct(double a, double b)
@@ -86,7 +81,7 @@ QList<DashboardTopCliente> top5(const QList<Cliente> &clientes, const QList<AggM
         maior = 1;
     for (auto &r : rows) {
         r.barra = std::fabs(r.v) / maior;
-        r.valor = eur(r.v);
+        r.valor = fmtEurPrefixed(r.v);
     }
     return rows;
 }
@@ -222,7 +217,7 @@ QList<DashboardHeatCell> heatmap(const std::array<double, 12> &ebitda)
         range = 1;
     QList<DashboardHeatCell> cells;
     for (size_t i = 0; i < 12; ++i) {
-        cells.append({QString::number(i + 1).rightJustified(2, u'0'), ebitda[i], eur(ebitda[i]),
+        cells.append({QString::number(i + 1).rightJustified(2, u'0'), ebitda[i], fmtEurPrefixed(ebitda[i]),
                       std::clamp((ebitda[i] - *mn) / range, 0.0, 1.0)});
     }
     return cells;
@@ -315,42 +310,42 @@ DashboardFiguras calcular(const QList<Cliente> &clientes, const DashboardFiltro 
                              std::nullopt, {}};
     {
         const double pv = p ? p->receita : 0.0;
-        const QString ytd = u"YTD: "_s + eur(d.ytd.receita);
-        d.tiles << DashboardTile{u"receita"_s, t(u"Receita"_s, u"Revenue"_s), eur(m.receita),
+        const QString ytd = u"YTD: "_s + fmtEurPrefixed(d.ytd.receita);
+        d.tiles << DashboardTile{u"receita"_s, t(u"Receita"_s, u"Revenue"_s), fmtEurPrefixed(m.receita),
                                  p ? u"ΔM-1: "_s + delta(m.receita, pv) + u") • "_s + ytd : ytd,
                                  chip(m.receita, pv, t(u"Receita vs mês anterior"_s, u"Revenue vs previous month"_s)),
                                  toList(d.series.receita)};
     }
     {
         const double pv = p ? p->ebitda() : 0.0;
-        QString sub = u"YTD: "_s + eur(d.ytd.ebitda()) + t(u" • Margem: "_s, u" • Margin: "_s)
+        QString sub = u"YTD: "_s + fmtEurPrefixed(d.ytd.ebitda()) + t(u" • Margem: "_s, u" • Margin: "_s)
             + pct(d.margemEbitdaPct);
         if (p)
             sub += u"\nΔM-1: "_s + delta(m.ebitda(), pv) + u')';
-        d.tiles << DashboardTile{u"ebitda"_s, u"EBITDA"_s, eur(m.ebitda()), sub,
+        d.tiles << DashboardTile{u"ebitda"_s, u"EBITDA"_s, fmtEurPrefixed(m.ebitda()), sub,
                                  chip(m.ebitda(), pv, t(u"EBITDA vs mês anterior"_s, u"EBITDA vs previous month"_s)),
                                  toList(d.series.ebitda)};
     }
     {
         const double pv = p ? p->lucro() : 0.0;
-        const QString ytd = u"YTD: "_s + eur(d.ytd.lucro());
-        d.tiles << DashboardTile{u"lucro"_s, t(u"Lucro (aprox.)"_s, u"Profit (approx.)"_s), eur(m.lucro()),
+        const QString ytd = u"YTD: "_s + fmtEurPrefixed(d.ytd.lucro());
+        d.tiles << DashboardTile{u"lucro"_s, t(u"Lucro (aprox.)"_s, u"Profit (approx.)"_s), fmtEurPrefixed(m.lucro()),
                                  p ? u"ΔM-1: "_s + delta(m.lucro(), pv) + u") • "_s + ytd : ytd,
                                  chip(m.lucro(), pv, t(u"Lucro vs mês anterior"_s, u"Profit vs previous month"_s)),
                                  toList(d.series.lucro)};
     }
     {
         const double pv = p ? p->caixa : 0.0;
-        const QString ytd = t(u"Caixa YTD: "_s, u"Cash YTD: "_s) + eur(d.ytd.caixa);
-        d.tiles << DashboardTile{u"cashflow"_s, u"Cashflow"_s, eur(m.caixa),
+        const QString ytd = t(u"Caixa YTD: "_s, u"Cash YTD: "_s) + fmtEurPrefixed(d.ytd.caixa);
+        d.tiles << DashboardTile{u"cashflow"_s, u"Cashflow"_s, fmtEurPrefixed(m.caixa),
                                  p ? u"ΔM-1: "_s + delta(m.caixa, pv) + u") • "_s + ytd : ytd,
                                  chip(m.caixa, pv, t(u"Caixa vs mês anterior"_s, u"Cash vs previous month"_s)),
                                  toList(d.series.caixa)};
     }
     {
         const double pv = p ? p->pessoal : 0.0;
-        const QString fat = t(u"Receita (Pessoal): "_s, u"Employee revenue: "_s) + eur(d.receitaFuncionarios);
-        d.tiles << DashboardTile{u"pessoal"_s, t(u"Pessoal"_s, u"Payroll"_s), eur(m.pessoal),
+        const QString fat = t(u"Receita (Pessoal): "_s, u"Employee revenue: "_s) + fmtEurPrefixed(d.receitaFuncionarios);
+        d.tiles << DashboardTile{u"pessoal"_s, t(u"Pessoal"_s, u"Payroll"_s), fmtEurPrefixed(m.pessoal),
                                  p ? u"ΔM-1: "_s + deltaEur(m.pessoal, pv) + u" • "_s + fat : fat,
                                  chip(m.pessoal, pv,
                                       t(u"Custo de pessoal vs mês anterior"_s, u"Staff cost vs previous month"_s)),
@@ -360,9 +355,9 @@ DashboardFiguras calcular(const QList<Cliente> &clientes, const DashboardFiltro 
     d.carteira = walletAgg(clientes, filtro.cliente, ano);
     const DashboardCarteira &w = d.carteira;
     d.tiles << DashboardTile{u"carteira"_s, t(u"Carteira Digital"_s, u"Digital Wallet"_s),
-                             w.valorAtual ? eur(*w.valorAtual) : u"—"_s,
-                             w.valorAtual ? t(u"Investido: "_s, u"Invested: "_s) + eur(w.investido) + u" • P/L: "_s
-                                                + eur(*w.lucro)
+                             w.valorAtual ? fmtEurPrefixed(*w.valorAtual) : u"—"_s,
+                             w.valorAtual ? t(u"Investido: "_s, u"Invested: "_s) + fmtEurPrefixed(w.investido) + u" • P/L: "_s
+                                                + fmtEurPrefixed(*w.lucro)
                                           : t(u"Sem valorização atual"_s, u"No current valuation"_s),
                              std::nullopt, {}};
 
@@ -370,7 +365,7 @@ DashboardFiguras calcular(const QList<Cliente> &clientes, const DashboardFiltro 
                          {t(u"FSE"_s, u"OPEX"_s), std::fabs(m.fse)},
                          {t(u"Pessoal"_s, u"Payroll"_s), std::fabs(m.pessoal)},
                          {t(u"Outros"_s, u"Other"_s), std::fabs(m.outrosGastos + m.depreciacao)}};
-    d.estruturaCentro = d.custosMes > 0 ? eur(d.custosMes) : u"—"_s;
+    d.estruturaCentro = d.custosMes > 0 ? fmtEurPrefixed(d.custosMes) : u"—"_s;
 
     d.completude = completude(clientes, ano);
     d.alertas = alerts(m.receita, d.margemEbitdaPct, m.pessoal, m.caixa, d.ytd.caixa, meses, mes, lang);
@@ -384,11 +379,11 @@ DashboardFiguras calcular(const QList<Cliente> &clientes, const DashboardFiltro 
 
     d.carteiraLinhas = {t(u"Cripto: "_s, u"Crypto: "_s) + QString::number(w.numCripto),
                         t(u"Ações: "_s, u"Stocks: "_s) + QString::number(w.numAcoes),
-                        t(u"Investido: "_s, u"Invested: "_s) + eur(w.investido),
-                        t(u"Potencial: "_s, u"Potential: "_s) + (w.potencial > 0 ? eur(w.potencial) : u"—"_s)};
+                        t(u"Investido: "_s, u"Invested: "_s) + fmtEurPrefixed(w.investido),
+                        t(u"Potencial: "_s, u"Potential: "_s) + (w.potencial > 0 ? fmtEurPrefixed(w.potencial) : u"—"_s)};
     d.carteiraSegmentos = {{t(u"Cripto"_s, u"Crypto"_s), w.investidoCripto},
                            {t(u"Ações"_s, u"Stocks"_s), w.investidoAcoes}};
-    d.carteiraCentro = eur(w.investido);
+    d.carteiraCentro = fmtEurPrefixed(w.investido);
     return d;
 }
 

@@ -149,7 +149,6 @@ struct DashboardFiguras
 namespace dashboard {
 
 // The page's own formats.
-QString eur(double x);                 ///< "€ 12.50", "€ -80.00"
 QString pct(double x);                 ///< "12.5%"
 QString deltaEur(double a, double b);  ///< "+€ 5.00" / "−€ 5.00" (U+2212)
 QString deltaPct(double a, double b);  ///< "+12.5%" / "−3.0%"; "—" when |b| < 0.0001

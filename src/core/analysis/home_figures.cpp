@@ -99,14 +99,6 @@ QString pad2(int v)
 
 } // namespace
 
-QString fmtEurHome(double x)
-{
-    QString digits = formatFixed(std::fabs(x), 2);
-    const bool zero = digits == u"0.00";
-    digits.replace(u'.', u',');
-    return (x < 0 && !zero ? u"-"_s : QString()) + digits + u" €"_s;
-}
-
 int homeGridColumns(int width)
 {
     if (width >= 1200)
@@ -171,7 +163,7 @@ HomeFigures homeFigures(const QList<Cliente> &clientes, const QDateTime &now, Ap
     }
     const int n = static_cast<int>(clientes.size());
     const QString ano = QString::number(h.ano);
-    const QString resultado = fmtEurHome(h.resultadoMes);
+    const QString resultado = fmtEurCompact(h.resultadoMes);
     h.tiles = {
         {_t(lang, u"Clientes"_s, u"Clients"_s), QString::number(n),
          _t(lang, u"Registados no programa"_s, u"Registered in the app"_s), false},
@@ -180,8 +172,8 @@ HomeFigures homeFigures(const QList<Cliente> &clientes, const QDateTime &now, Ap
         {_t(lang, u"Pressupostos"_s, u"Assumptions"_s), QString::number(linhas),
          _t(lang, u"Linhas no ano"_s, u"Lines in year"_s) + u' ' + ano, false},
         {_t(lang, u"Resultado do mês"_s, u"This month result"_s), resultado,
-         _t(lang, u"Receita"_s, u"Revenue"_s) + u' ' + fmtEurHome(h.receitaMes) + u" • "_s
-             + _t(lang, u"Custo"_s, u"Cost"_s) + u' ' + fmtEurHome(h.custoMes),
+         _t(lang, u"Receita"_s, u"Revenue"_s) + u' ' + fmtEurCompact(h.receitaMes) + u" • "_s
+             + _t(lang, u"Custo"_s, u"Cost"_s) + u' ' + fmtEurCompact(h.custoMes),
          resultado.startsWith(u'-')},
     };
 

@@ -75,9 +75,6 @@ struct HomeFigures
 /// The home figures of @p clientes at @p now.
 HomeFigures homeFigures(const QList<Cliente> &clientes, const QDateTime &now, AppLang lang);
 
-/// Home money format: "-1234,50 €" (no grouping; no sign when the amount rounds to zero).
-QString fmtEurHome(double x);
-
 /// Key-figure grid: columns for @p width (4, 3, 2 or 1) and the tile width-to-height ratio.
 int homeGridColumns(int width);
 double homeTileAspect(int columns);

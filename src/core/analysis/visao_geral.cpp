@@ -29,13 +29,6 @@ std::optional<double> pct(double num, double den, bool presente)
 
 } // namespace
 
-QString fmtEurPonto(double x)
-{
-    if (!std::isfinite(x))
-        return kTraco;
-    return u"€ "_s + formatFixed(x, 2);
-}
-
 QString fmtRacio(std::optional<double> x)
 {
     return x && std::isfinite(*x) ? formatFixed(*x, 2) : kTraco;
@@ -48,7 +41,7 @@ QString fmtPctOuTraco(std::optional<double> x)
 
 QString fmtEurPontoOuTraco(std::optional<double> x)
 {
-    return x ? fmtEurPonto(*x) : kTraco;
+    return x ? fmtEurPrefixed(*x) : kTraco;
 }
 
 double percentagemDoCampo(QStringView texto)
@@ -176,10 +169,10 @@ VisaoGeralLinhaMes visaoGeralLinhaMes(Cliente &cliente, int year, int b, AppLang
     r.pontos = pontosSemaforoMes(r.receita, r.ebitda, r.caixa, r.margemBrutaPct, r.liquidezCorrente);
     r.estado = estadoMes(r.pontos);
     r.mesTexto = u"%1"_s.arg(b, 2, 10, QLatin1Char('0'));
-    r.receitaTexto = fmtEurPonto(r.receita);
-    r.ebitdaTexto = fmtEurPonto(r.ebitda);
-    r.lucroTexto = fmtEurPonto(r.lucro);
-    r.caixaTexto = fmtEurPonto(r.caixa);
+    r.receitaTexto = fmtEurPrefixed(r.receita);
+    r.ebitdaTexto = fmtEurPrefixed(r.ebitda);
+    r.lucroTexto = fmtEurPrefixed(r.lucro);
+    r.caixaTexto = fmtEurPrefixed(r.caixa);
     r.estadoTexto = estadoMesTexto(r.estado, lang);
     return r;
 }
@@ -194,8 +187,8 @@ VisaoGeralFiguras visaoGeralFiguras(Cliente &cliente, int year, const VisaoGeral
 
     const QString contrib = fmtPct(n.margemContribuicao * 100);
     f.destaques = {
-        {_t(lang, u"Receita (YTD)"_s, u"Revenue (YTD)"_s), fmtEurPonto(n.receita)},
-        {u"EBITDA (YTD)"_s, fmtEurPonto(n.ebitda)},
+        {_t(lang, u"Receita (YTD)"_s, u"Revenue (YTD)"_s), fmtEurPrefixed(n.receita)},
+        {u"EBITDA (YTD)"_s, fmtEurPrefixed(n.ebitda)},
         {_t(lang, u"Margem líquida (aprox.)"_s, u"Net margin (approx.)"_s), fmtPct(n.margemLiquidaPct)},
         {_t(lang, u"Liquidez corrente"_s, u"Current ratio"_s), fmtRacio(n.liquidezCorrente)},
         {u"Break-even (YTD)"_s, fmtEurPontoOuTraco(n.breakEven)},
@@ -207,17 +200,17 @@ VisaoGeralFiguras visaoGeralFiguras(Cliente &cliente, int year, const VisaoGeral
          {
              {_t(lang, u"Giro do Ativo"_s, u"Asset Turnover"_s), fmtRacio(n.giroAtivo)},
              {_t(lang, u"Margem de Contribuição (aprox.)"_s, u"Contribution margin (approx.)"_s), contrib},
-             {_t(lang, u"Custos fixos (aprox.)"_s, u"Fixed costs (approx.)"_s), fmtEurPonto(n.custosFixos)},
+             {_t(lang, u"Custos fixos (aprox.)"_s, u"Fixed costs (approx.)"_s), fmtEurPrefixed(n.custosFixos)},
              {_t(lang, u"Custos variáveis (aprox.)"_s, u"Variable costs (approx.)"_s),
-              fmtEurPonto(n.custosVariaveis)},
+              fmtEurPrefixed(n.custosVariaveis)},
              {_t(lang, u"Break-even (vendas)"_s, u"Break-even (sales)"_s), fmtEurPontoOuTraco(n.breakEven)},
          }},
         {_t(lang, u"Resultado e Valor"_s, u"Results & Value"_s),
          {
              {_t(lang, u"Margem bruta"_s, u"Gross margin"_s), fmtPct(n.margemBrutaPct)},
              {_t(lang, u"Margem líquida (aprox.)"_s, u"Net margin (approx.)"_s), fmtPct(n.margemLiquidaPct)},
-             {u"EBITDA"_s, fmtEurPonto(n.ebitda)},
-             {_t(lang, u"Resultado líquido (aprox.)"_s, u"Net income (approx.)"_s), fmtEurPonto(n.resultadoLiquido)},
+             {u"EBITDA"_s, fmtEurPrefixed(n.ebitda)},
+             {_t(lang, u"Resultado líquido (aprox.)"_s, u"Net income (approx.)"_s), fmtEurPrefixed(n.resultadoLiquido)},
              {u"ROI"_s, fmtPctOuTraco(n.roiPct)},
              {u"ROE"_s, fmtPctOuTraco(n.roePct)},
              {_t(lang, u"Crescimento faturação (YoY)"_s, u"Revenue growth (YoY)"_s), fmtPctOuTraco(n.crescimentoYoYPct)},
@@ -229,20 +222,20 @@ VisaoGeralFiguras visaoGeralFiguras(Cliente &cliente, int year, const VisaoGeral
         {_t(lang, u"Liquidez e Fluxo de Caixa"_s, u"Liquidity & Cash Flow"_s),
          {
              {_t(lang, u"Fluxo de Caixa Operacional (YTD)"_s, u"Operating Cash Flow (YTD)"_s),
-              fmtEurPonto(n.fluxoCaixaOperacional)},
-             {_t(lang, u"Caixa (estimado, fim do mês)"_s, u"Cash (estimated, month-end)"_s), fmtEurPonto(n.caixa)},
-             {_t(lang, u"Contas a Receber (AR)"_s, u"Accounts Receivable (AR)"_s), fmtEurPonto(n.contasReceber)},
-             {_t(lang, u"Contas a Pagar (AP)"_s, u"Accounts Payable (AP)"_s), fmtEurPonto(n.contasPagar)},
-             {_t(lang, u"Capital de giro"_s, u"Working capital"_s), fmtEurPonto(n.fundoManeio)},
+              fmtEurPrefixed(n.fluxoCaixaOperacional)},
+             {_t(lang, u"Caixa (estimado, fim do mês)"_s, u"Cash (estimated, month-end)"_s), fmtEurPrefixed(n.caixa)},
+             {_t(lang, u"Contas a Receber (AR)"_s, u"Accounts Receivable (AR)"_s), fmtEurPrefixed(n.contasReceber)},
+             {_t(lang, u"Contas a Pagar (AP)"_s, u"Accounts Payable (AP)"_s), fmtEurPrefixed(n.contasPagar)},
+             {_t(lang, u"Capital de giro"_s, u"Working capital"_s), fmtEurPrefixed(n.fundoManeio)},
              {_t(lang, u"Liquidez corrente"_s, u"Current ratio"_s), fmtRacio(n.liquidezCorrente)},
          }},
         {_t(lang, u"Retorno e Endividamento"_s, u"Return & Leverage"_s),
          {
              {u"Debt/Equity"_s, fmtRacio(n.debtEquity)},
              {_t(lang, u"Solvabilidade (CP/Ativo)"_s, u"Solvency (Equity/Assets)"_s), fmtPctOuTraco(n.solvabilidadePct)},
-             {_t(lang, u"Ativo total (aprox.)"_s, u"Total assets (approx.)"_s), fmtEurPonto(n.ativoTotal)},
-             {_t(lang, u"Passivo total (aprox.)"_s, u"Total liabilities (approx.)"_s), fmtEurPonto(n.passivoTotal)},
-             {_t(lang, u"Capital próprio (aprox.)"_s, u"Equity (approx.)"_s), fmtEurPonto(n.capitalProprio)},
+             {_t(lang, u"Ativo total (aprox.)"_s, u"Total assets (approx.)"_s), fmtEurPrefixed(n.ativoTotal)},
+             {_t(lang, u"Passivo total (aprox.)"_s, u"Total liabilities (approx.)"_s), fmtEurPrefixed(n.passivoTotal)},
+             {_t(lang, u"Capital próprio (aprox.)"_s, u"Equity (approx.)"_s), fmtEurPrefixed(n.capitalProprio)},
          }},
     };
 
@@ -256,9 +249,9 @@ VisaoGeralFiguras visaoGeralFiguras(Cliente &cliente, int year, const VisaoGeral
         {pergunta(u"Onde estamos a perder dinheiro nos processos?"_s, u"Where are we leaking money?"_s),
          _t(lang, u"Contrib."_s, u"CM"_s) + u' ' + contrib},
         {pergunta(u"A equipa de vendas está a ser eficiente?"_s, u"Is the sales team efficient?"_s),
-         n.receitaPorFte ? fmtEurPonto(*n.receitaPorFte) + u" / FTE"_s : kTraco},
+         n.receitaPorFte ? fmtEurPrefixed(*n.receitaPorFte) + u" / FTE"_s : kTraco},
         {pergunta(u"Quanto lucro este negócio vai gerar este ano?"_s, u"How much profit this year?"_s),
-         fmtEurPonto(n.resultadoLiquido)},
+         fmtEurPrefixed(n.resultadoLiquido)},
         {pergunta(u"O valor da minha empresa está a aumentar?"_s, u"Is my company value rising?"_s),
          n.roePct ? u"ROE "_s + fmtPct(*n.roePct) : kTraco},
         {pergunta(u"O meu investimento está a render mais que o banco?"_s, u"Is ROI better than the bank?"_s),

@@ -118,13 +118,11 @@ double percentagemDoCampo(QStringView texto);
 /// The percent field's text: no decimals.
 QString textoCampoPercentagem(double pct);
 
-/// The overview money format: "€ 12.50", "€ -80.00"; "—" when not finite.
-QString fmtEurPonto(double x);
 /// A plain ratio with two decimals and a point ("1.25"); "—" when absent or not finite.
 QString fmtRacio(std::optional<double> x);
 /// fmtPct, or "—" when absent.
 QString fmtPctOuTraco(std::optional<double> x);
-/// fmtEurPonto, or "—" when absent.
+/// fmtEurPrefixed, or "—" when absent.
 QString fmtEurPontoOuTraco(std::optional<double> x);
 
 } // namespace lumedra

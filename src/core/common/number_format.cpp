@@ -81,15 +81,25 @@ QString groupThousands(const QString &digits, QChar sep)
     return out;
 }
 
-QString fmtEur(double x)
+QString formatMoney(double x, MoneyStyle style)
 {
-    QString fixed = formatFixed(x, 2);
-    const bool negative = fixed.startsWith(u'-');
-    if (negative)
-        fixed.remove(0, 1);
+    if (!std::isfinite(x))
+        return u"—"_s;
+    const QString fixed = formatFixed(std::fabs(x), 2);
+    // The home tiles show no "-0,00 €"; the other looks keep the sign of a value that rounds to
+    // zero, so a small loss never reads as nothing at all.
+    const bool dropSign = style == MoneyStyle::compact && fixed == u"0.00";
+    const QString sign = x < 0 && !dropSign ? u"-"_s : QString();
     const qsizetype dot = fixed.indexOf(u'.');
-    QString out = groupThousands(fixed.left(dot), u' ') + u',' + fixed.mid(dot + 1) + u" €"_s;
-    return negative ? u'-' + out : out;
+    switch (style) {
+    case MoneyStyle::spaced:
+        return sign + groupThousands(fixed.left(dot), u' ') + u',' + fixed.mid(dot + 1) + u" €"_s;
+    case MoneyStyle::compact:
+        return sign + fixed.left(dot) + u',' + fixed.mid(dot + 1) + u" €"_s;
+    case MoneyStyle::prefixed:
+        return u"€ "_s + sign + fixed;
+    }
+    return {};
 }
 
 QString fmtPct(double x)

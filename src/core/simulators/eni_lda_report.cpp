@@ -12,16 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
 
-QString eur(double v)
-{
-    if (!std::isfinite(v))
-        return u"—"_s;
-    const QString fixed = formatFixed(std::fabs(v), 2);
-    const qsizetype dot = fixed.indexOf(u'.');
-    const QString body = groupThousands(fixed.left(dot), u' ') + u',' + fixed.mid(dot + 1) + u" €"_s;
-    return v < 0 ? u'-' + body : body;
-}
-
 bool isAdminUser(const QString &userEmail, const QString &ownerAddress)
 {
     if (ownerAddress.isEmpty())
@@ -67,49 +57,49 @@ QString buildReportText(const EniLdaModel &m, const EniLdaReportIdentity &id, co
       << QString();
 
     l << u"2. Enquadramento económico e pressupostos"_s
-      << u"Faturação anual: "_s + eur(m.faturacaoAnual())
-      << u"Salários (14 meses): "_s + eur(m.salariosAnuais())
-      << u"Contribuições SS (empresa): "_s + eur(m.ssEmp())
-      << u"Renda: "_s + eur(m.rendaAnual())
-      << u"Outros gastos operacionais: "_s + eur(m.outrosAnual())
-      << u"Total de gastos operacionais: "_s + eur(m.totalGastosOperacionais())
-      << u"Lucro operacional estimado: "_s + eur(m.lucroOperacional())
+      << u"Faturação anual: "_s + fmtEur(m.faturacaoAnual())
+      << u"Salários (14 meses): "_s + fmtEur(m.salariosAnuais())
+      << u"Contribuições SS (empresa): "_s + fmtEur(m.ssEmp())
+      << u"Renda: "_s + fmtEur(m.rendaAnual())
+      << u"Outros gastos operacionais: "_s + fmtEur(m.outrosAnual())
+      << u"Total de gastos operacionais: "_s + fmtEur(m.totalGastosOperacionais())
+      << u"Lucro operacional estimado: "_s + fmtEur(m.lucroOperacional())
       << QString()
-      << u"Necessidade líquida mensal do sócio: "_s + eur(m.needMensalVal())
-      << u"Necessidade anual do sócio: "_s + eur(m.needAnual())
+      << u"Necessidade líquida mensal do sócio: "_s + fmtEur(m.needMensalVal())
+      << u"Necessidade anual do sócio: "_s + fmtEur(m.needAnual())
       << QString();
 
     l << u"3. Cenário ENI"_s
-      << u"IRS (estimado): "_s + eur(m.eniIrsVal())
-      << u"Segurança Social (titular): "_s + eur(m.eniSsVal())
-      << u"Total encargos ENI: "_s + eur(m.eniEncargos())
-      << u"Resultado líquido estimado (após encargos): "_s + eur(m.eniResultadoLiquido())
-      << u"Capital potencialmente acumulado (após tributação): "_s + eur(m.eniCapitalAcum())
+      << u"IRS (estimado): "_s + fmtEur(m.eniIrsVal())
+      << u"Segurança Social (titular): "_s + fmtEur(m.eniSsVal())
+      << u"Total encargos ENI: "_s + fmtEur(m.eniEncargos())
+      << u"Resultado líquido estimado (após encargos): "_s + fmtEur(m.eniResultadoLiquido())
+      << u"Capital potencialmente acumulado (após tributação): "_s + fmtEur(m.eniCapitalAcum())
       << QString();
 
     l << u"4. Cenário LDA"_s
-      << u"Custo anual remuneração sócio-gerente: "_s + eur(m.ldaCustoGerenteVal())
-      << u"Lucro tributável estimado: "_s + eur(m.ldaLucroTributavel())
-      << u"IRC (estimado): "_s + eur(m.ldaIrcVal())
-      << u"IRS pessoal (estimado): "_s + eur(m.ldaIrsPessoalVal())
-      << u"Total impostos (sociedade + sócio): "_s + eur(m.ldaImpostosTotais())
-      << u"Capital anual retido na sociedade (estimado): "_s + eur(m.ldaLucroRetido())
+      << u"Custo anual remuneração sócio-gerente: "_s + fmtEur(m.ldaCustoGerenteVal())
+      << u"Lucro tributável estimado: "_s + fmtEur(m.ldaLucroTributavel())
+      << u"IRC (estimado): "_s + fmtEur(m.ldaIrcVal())
+      << u"IRS pessoal (estimado): "_s + fmtEur(m.ldaIrsPessoalVal())
+      << u"Total impostos (sociedade + sócio): "_s + fmtEur(m.ldaImpostosTotais())
+      << u"Capital anual retido na sociedade (estimado): "_s + fmtEur(m.ldaLucroRetido())
       << QString();
 
     l << u"5. Comparação direta ENI vs LDA"_s
-      << u"Encargos anuais ENI: "_s + eur(m.eniEncargos())
-      << u"Encargos anuais LDA: "_s + eur(m.ldaImpostosTotais())
-      << u"Diferença anual (poupança): "_s + eur(m.poupanca())
-      << u"Capital anual disponível para acumulação (ENI): "_s + eur(m.eniCapitalAcum())
-      << u"Capital anual disponível para acumulação (LDA): "_s + eur(m.ldaLucroRetido())
+      << u"Encargos anuais ENI: "_s + fmtEur(m.eniEncargos())
+      << u"Encargos anuais LDA: "_s + fmtEur(m.ldaImpostosTotais())
+      << u"Diferença anual (poupança): "_s + fmtEur(m.poupanca())
+      << u"Capital anual disponível para acumulação (ENI): "_s + fmtEur(m.eniCapitalAcum())
+      << u"Capital anual disponível para acumulação (LDA): "_s + fmtEur(m.ldaLucroRetido())
       << QString();
 
     l << u"6. Projeção patrimonial a 5 anos (indicativa)"_s;
     for (int i = 1; i <= 5; ++i) {
-        l << u"Ano %1 — ENI: %2 | LDA: %3"_s.arg(QString::number(i), eur(m.eniCapitalAcum() * i),
-                                                eur(m.ldaLucroRetido() * i));
+        l << u"Ano %1 — ENI: %2 | LDA: %3"_s.arg(QString::number(i), fmtEur(m.eniCapitalAcum() * i),
+                                                fmtEur(m.ldaLucroRetido() * i));
     }
-    l << u"Diferença acumulada ao fim de 5 anos: "_s + eur((m.ldaLucroRetido() - m.eniCapitalAcum()) * 5)
+    l << u"Diferença acumulada ao fim de 5 anos: "_s + fmtEur((m.ldaLucroRetido() - m.eniCapitalAcum()) * 5)
       << QString();
 
     l << u"7. Cenários de crescimento (indicativos)"_s
@@ -119,7 +109,7 @@ QString buildReportText(const EniLdaModel &m, const EniLdaReportIdentity &id, co
         const double g = m.valor(campo);
         const double fat = m.faturacaoAnual() * (1 + g / 100);
         const double lucro = fat - m.totalGastosOperacionais() * (1 + k / 100);
-        l << formatFixed(g, 0) + u"% → Faturação: "_s + eur(fat) + u" | Lucro estimado: "_s + eur(lucro);
+        l << formatFixed(g, 0) + u"% → Faturação: "_s + fmtEur(fat) + u" | Lucro estimado: "_s + fmtEur(lucro);
     }
     l << QString();
 

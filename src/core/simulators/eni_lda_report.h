@@ -20,9 +20,6 @@ struct EniLdaReportIdentity {
     int ano = 0;
 };
 
-/// Money as this report writes it: "-1 234 567,89 €"; "—" when not finite.
-QString eur(double v);
-
 /// Whether @p userEmail (trimmed, any case) is the configured owner address; an empty owner
 /// address matches nobody.
 bool isAdminUser(const QString &userEmail, const QString &ownerAddress);

@@ -114,8 +114,6 @@ TEST(DashboardFast, PageFiguresComeFromTheSharedAggregates)
 
 TEST(Dashboard, Formats)
 {
-    EXPECT_EQ(dashboard::eur(12.5), u"€ 12.50"_s);
-    EXPECT_EQ(dashboard::eur(-80), u"€ -80.00"_s);
     EXPECT_EQ(dashboard::pct(12.34), u"12.3%"_s);
     EXPECT_EQ(dashboard::deltaEur(10, 15), u"−€ 5.00"_s);
     EXPECT_EQ(dashboard::deltaEur(15, 15), u"+€ 0.00"_s);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "core/analysis/home_figures.h"
+#include "core/common/number_format.h"
 
 #include "test_data.h"
 
@@ -26,19 +27,6 @@ TEST(HomeFigures, NoClients)
     for (const HomeDonutSegmento &s : h.maturidade)
         EXPECT_EQ(s.count, 0);
     EXPECT_EQ(h.tendencia, QList<double>(12, 0.0));
-}
-
-TEST(HomeFigures, MoneyFormat)
-{
-    struct Case
-    {
-        double x;
-        QString expected;
-    };
-    const Case cases[] = {{-1234.5, u"-1234,50 €"_s}, {1234567.891, u"1234567,89 €"_s}, {0.0, u"0,00 €"_s},
-                          {-0.0, u"0,00 €"_s},        {-0.004, u"0,00 €"_s},          {0.125, u"0,13 €"_s}};
-    for (const Case &c : cases)
-        EXPECT_EQ(fmtEurHome(c.x), c.expected) << c.x;
 }
 
 TEST(HomeFigures, ReferenceYearAndMonthFigures)
@@ -71,9 +59,9 @@ TEST(HomeFigures, ReferenceYearAndMonthFigures)
     EXPECT_EQ(h.tiles[1].valor, u"2"_s);
     EXPECT_EQ(h.tiles[2].valor, u"2"_s);
     EXPECT_EQ(h.tiles[2].legenda, u"Lines in year 2026"_s);
-    EXPECT_EQ(h.tiles[3].valor, fmtEurHome(2000 - custo));
+    EXPECT_EQ(h.tiles[3].valor, fmtEurCompact(2000 - custo));
     EXPECT_TRUE(h.tiles[3].valorNegativo);
-    EXPECT_EQ(h.tiles[3].legenda, u"Revenue 2000,00 € • Cost "_s + fmtEurHome(custo));
+    EXPECT_EQ(h.tiles[3].legenda, u"Revenue 2000,00 € • Cost "_s + fmtEurCompact(custo));
     EXPECT_NEAR(h.tendencia[0], -custo, 1e-9);
 
     QList<int> pipeline;

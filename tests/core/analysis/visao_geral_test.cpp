@@ -88,7 +88,7 @@ TEST(VisaoGeral, FiguresOfAYear)
     const VisaoGeralFiguras f = visaoGeralFiguras(c, 2026, {.mes = 2}, AppLang::en, false);
     EXPECT_TRUE(f.tabela.isEmpty());
     EXPECT_EQ(f.comparativo.linhas[2].label, u"\"Is the sales team efficient?\""_s);
-    EXPECT_EQ(f.comparativo.linhas[2].valor, fmtEurPonto(R) + u" / FTE"_s);
+    EXPECT_EQ(f.comparativo.linhas[2].valor, fmtEurPrefixed(R) + u" / FTE"_s);
     EXPECT_EQ(f.comparativo.linhas[1].valor, u"CM "_s + fmtPct(n.margemContribuicao * 100));
     EXPECT_TRUE(f.comparativo.linhas[4].valor.startsWith(u"ROE "_s));
 }
@@ -160,9 +160,6 @@ TEST(VisaoGeral, PercentFieldsAndFormats)
     for (const Case &k : cases)
         EXPECT_DOUBLE_EQ(percentagemDoCampo(k.texto), k.expected) << k.texto.toStdString();
     EXPECT_EQ(textoCampoPercentagem(50), u"50"_s);
-    EXPECT_EQ(fmtEurPonto(12.5), u"€ 12.50"_s);
-    EXPECT_EQ(fmtEurPonto(-80), u"€ -80.00"_s);
-    EXPECT_EQ(fmtEurPonto(std::numeric_limits<double>::infinity()), u"—"_s);
     EXPECT_EQ(fmtRacio(1.254), u"1.25"_s);
     EXPECT_EQ(fmtRacio(std::nullopt), u"—"_s);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 
 using namespace lumedra;
@@ -52,6 +54,33 @@ TEST(NumberFormat, FmtEurAndFmtPctTable)
         SCOPED_TRACE(c.x);
         EXPECT_EQ(fmtEur(c.x), QString::fromUtf16(c.eur));
         EXPECT_EQ(fmtPct(c.x), QString::fromUtf16(c.pct));
+    }
+}
+
+TEST(NumberFormat, TheThreeMoneyLooks)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double x;
+        const char16_t *spaced;
+        const char16_t *compact;
+        const char16_t *prefixed;
+    };
+    const Case cases[] = {
+        {-1234567.891, u"-1 234 567,89 €", u"-1234567,89 €", u"€ -1234567.89"},
+        {999.995, u"1 000,00 €", u"1000,00 €", u"€ 1000.00"},
+        {12.5, u"12,50 €", u"12,50 €", u"€ 12.50"},
+        {-0.004, u"-0,00 €", u"0,00 €", u"€ -0.00"},
+        {-0.0, u"0,00 €", u"0,00 €", u"€ 0.00"},
+        {inf, u"—", u"—", u"—"},
+        {nan, u"—", u"—", u"—"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(fmtEur(c.x), QString::fromUtf16(c.spaced));
+        EXPECT_EQ(fmtEurCompact(c.x), QString::fromUtf16(c.compact));
+        EXPECT_EQ(fmtEurPrefixed(c.x), QString::fromUtf16(c.prefixed));
     }
 }
 

@@ -26,24 +26,6 @@ EniLdaReportIdentity identity()
 
 } // namespace
 
-TEST(EniLdaReport, MoneyFormat)
-{
-    struct Case {
-        double v;
-        QString text;
-    };
-    const Case cases[] = {
-        {-1234567.891, u"-1 234 567,89 €"_s},
-        {0, u"0,00 €"_s},
-        {999.995, u"1 000,00 €"_s},
-        {28575.13, u"28 575,13 €"_s},
-        {std::numeric_limits<double>::infinity(), u"—"_s},
-        {std::numeric_limits<double>::quiet_NaN(), u"—"_s},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(eur(c.v), c.text) << c.v;
-}
-
 TEST(EniLdaReport, FullTextWithTheDefaults)
 {
     const EniLdaModel m;
