@@ -49,14 +49,14 @@ LinhaDemonstracao divisor()
 
 } // namespace
 
-BalancoSnapshot balancoSnapshot(Cliente &cliente, int year, int m)
+BalancoSnapshot balancoSnapshot(Cliente &cliente, int ano, int m)
 {
     BalancoSnapshot b;
-    const SomasTipo s = somasTipo(pressupostosYTD(cliente, year, m));
-    b.caixa = cashAtEnd(cliente, year, m);
+    const SomasTipo s = somasTipo(pressupostosYTD(cliente, ano, m));
+    b.caixa = cashAtEnd(cliente, ano, m);
     b.clientes = s.contasReceber();
     b.ativoFixo = s[T::ativo];
-    b.ativosFinanceiros = sumTipo(pressupostosMes(cliente, year, m), T::ativoFinanceiro);
+    b.ativosFinanceiros = sumTipo(pressupostosMes(cliente, ano, m), T::ativoFinanceiro);
     b.totalAtivo = b.caixa + b.clientes + b.ativoFixo + b.ativosFinanceiros;
     b.fornecedores = s.contasPagar();
     b.emprestimos = s.emprestimos();
@@ -90,12 +90,12 @@ QString semaforoBalancoTexto(SemaforoBalanco s)
     return {};
 }
 
-QList<LinhaDemonstracao> drNaturezaLinhas(Cliente &cliente, int year, int M, AppLang lang)
+QList<LinhaDemonstracao> drNaturezaLinhas(Cliente &cliente, int ano, int M, AppLang lang)
 {
-    const SomasTipo m = somasTipo(pressupostosMes(cliente, year, M));
-    const SomasTipo y = somasTipo(pressupostosYTD(cliente, year, M));
-    const double pm = pessoalMensal(cliente, {year, M});
-    const double py = pessoalYTD(cliente, year, M);
+    const SomasTipo m = somasTipo(pressupostosMes(cliente, ano, M));
+    const SomasTipo y = somasTipo(pressupostosYTD(cliente, ano, M));
+    const double pm = pessoalMensal(cliente, {ano, M});
+    const double py = pessoalYTD(cliente, ano, M);
     auto total = [](const SomasTipo &s, double p) {
         return s[T::mercadorias] + s[T::fse] + p + s[T::depreciacao] + s[T::outroGasto];
     };
@@ -117,20 +117,20 @@ QList<LinhaDemonstracao> drNaturezaLinhas(Cliente &cliente, int year, int M, App
     };
 }
 
-QList<LinhaDemonstracao> fluxoCaixaLinhas(Cliente &cliente, int year, int M, AppLang lang)
+QList<LinhaDemonstracao> fluxoCaixaLinhas(Cliente &cliente, int ano, int M, AppLang lang)
 {
-    const SomasTipo m = somasTipo(pressupostosMes(cliente, year, M));
-    const SomasTipo y = somasTipo(pressupostosYTD(cliente, year, M));
-    const double pm = pessoalMensal(cliente, {year, M});
-    const double py = pessoalYTD(cliente, year, M);
+    const SomasTipo m = somasTipo(pressupostosMes(cliente, ano, M));
+    const SomasTipo y = somasTipo(pressupostosYTD(cliente, ano, M));
+    const double pm = pessoalMensal(cliente, {ano, M});
+    const double py = pessoalYTD(cliente, ano, M);
     const double opM = m.recebimentos() - m.pagamentos() - pm;
     const double opY = y.recebimentos() - y.pagamentos() - py;
     const double invM = saida(m[T::ativo]);
     const double invY = saida(y[T::ativo]);
     const double finM = m[T::financiamentoEntrada] - m[T::financiamentoSaida];
     const double finY = y[T::financiamentoEntrada] - y[T::financiamentoSaida];
-    const double inicial = M >= 2 ? cashAtEnd(cliente, year, M - 1) : 0.0;
-    const double final_ = cashAtEnd(cliente, year, M);
+    const double inicial = M >= 2 ? cashAtEnd(cliente, ano, M - 1) : 0.0;
+    const double final_ = cashAtEnd(cliente, ano, M);
     return {
         seccao(_t(lang, u"Operacional"_s, u"Operating"_s)),
         linha(_t(lang, u"Recebimentos de clientes"_s, u"Customer receipts"_s), m[T::recebimentoClientes],
@@ -159,13 +159,13 @@ QList<LinhaDemonstracao> fluxoCaixaLinhas(Cliente &cliente, int year, int M, App
     };
 }
 
-BalancoFiguras balancoFiguras(Cliente &cliente, int year, int M, bool mostrarVariacao, bool comHistorico,
+BalancoFiguras balancoFiguras(Cliente &cliente, int ano, int M, bool mostrarVariacao, bool comHistorico,
                               AppLang lang)
 {
     BalancoFiguras f;
-    f.atual = balancoSnapshot(cliente, year, M);
+    f.atual = balancoSnapshot(cliente, ano, M);
     if (M >= 2)
-        f.anterior = balancoSnapshot(cliente, year, M - 1);
+        f.anterior = balancoSnapshot(cliente, ano, M - 1);
     f.semaforo = semaforoBalanco(f.atual);
     f.semaforoTexto = semaforoBalancoTexto(f.semaforo);
 
@@ -212,7 +212,7 @@ BalancoFiguras balancoFiguras(Cliente &cliente, int year, int M, bool mostrarVar
 
     if (comHistorico) {
         for (int m = 1; m <= M; ++m) {
-            const BalancoSnapshot s = m == M ? f.atual : balancoSnapshot(cliente, year, m);
+            const BalancoSnapshot s = m == M ? f.atual : balancoSnapshot(cliente, ano, m);
             LinhaHistoricoBalanco h;
             h.mes = m;
             h.mesNome = nomeMes(m, lang);

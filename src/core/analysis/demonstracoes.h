@@ -16,18 +16,18 @@ namespace lumedra {
 struct BalancoSnapshot
 {
     double caixa = 0;             ///< cashAtEnd
-    double clientes = 0;          ///< receivables, year to date
-    double ativoFixo = 0;         ///< Σ ativo, year to date
+    double clientes = 0;          ///< receivables, ano to date
+    double ativoFixo = 0;         ///< Σ ativo, ano to date
     double ativosFinanceiros = 0; ///< Σ ativoFinanceiro of the month alone
     double totalAtivo = 0;
-    double fornecedores = 0;      ///< payables, year to date
-    double emprestimos = 0;       ///< loans, year to date
+    double fornecedores = 0;      ///< payables, ano to date
+    double emprestimos = 0;       ///< loans, ano to date
     double totalPassivo = 0;
     double capitalProprio = 0;
 };
 
 /// The snapshot of month @p m; creates the empty month entries of the shared forms.
-BalancoSnapshot balancoSnapshot(Cliente &cliente, int year, int m);
+BalancoSnapshot balancoSnapshot(Cliente &cliente, int ano, int m);
 
 /// Traffic light of a balance sheet; colour roles primary, tertiary (secondary without one), error.
 enum class SemaforoBalanco { ok, atencao, risco };
@@ -46,16 +46,16 @@ struct LinhaDemonstracao
     Tipo tipo = Tipo::linha;
     QString label;
     QString mes;  ///< the month column's text
-    QString ytd;  ///< the year-to-date column's text (may be empty)
+    QString ytd;  ///< the ano-to-date column's text (may be empty)
     bool destaque = false;
     double valorMes = 0;
     std::optional<double> valorYtd;
 };
 
 /// The income statement by nature for month @p M and months 1..M.
-QList<LinhaDemonstracao> drNaturezaLinhas(Cliente &cliente, int year, int M, AppLang lang);
+QList<LinhaDemonstracao> drNaturezaLinhas(Cliente &cliente, int ano, int M, AppLang lang);
 /// The cash-flow statement for month @p M and months 1..M; outflows negative.
-QList<LinhaDemonstracao> fluxoCaixaLinhas(Cliente &cliente, int year, int M, AppLang lang);
+QList<LinhaDemonstracao> fluxoCaixaLinhas(Cliente &cliente, int ano, int M, AppLang lang);
 
 /// One row of the balance sheet page.
 struct LinhaBalanco
@@ -94,7 +94,7 @@ struct BalancoFiguras
     QList<LinhaHistoricoBalanco> historico; ///< months 1..M when asked for
 };
 
-BalancoFiguras balancoFiguras(Cliente &cliente, int year, int M, bool mostrarVariacao, bool comHistorico,
+BalancoFiguras balancoFiguras(Cliente &cliente, int ano, int M, bool mostrarVariacao, bool comHistorico,
                               AppLang lang);
 
 /// Full month name ("Janeiro" / "January").

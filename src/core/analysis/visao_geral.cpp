@@ -58,18 +58,18 @@ QString textoCampoPercentagem(double pct)
     return formatFixed(pct, 0);
 }
 
-VisaoGeralNumeros visaoGeralNumeros(Cliente &cliente, int year, const VisaoGeralEntrada &e)
+VisaoGeralNumeros visaoGeralNumeros(Cliente &cliente, int ano, const VisaoGeralEntrada &e)
 {
     const int M = e.mes;
     VisaoGeralNumeros n;
-    const SomasTipo s = somasTipo(pressupostosYTD(cliente, year, M));
-    const SomasTipo sMes = somasTipo(pressupostosMes(cliente, year, M));
+    const SomasTipo s = somasTipo(pressupostosYTD(cliente, ano, M));
+    const SomasTipo sMes = somasTipo(pressupostosMes(cliente, ano, M));
     n.receita = s.receita();
     n.cmv = s[T::mercadorias];
     n.fse = s[T::fse];
     n.depreciacao = s[T::depreciacao];
     n.outrosGastos = s[T::outroGasto];
-    n.pessoal = pessoalYTD(cliente, year, M);
+    n.pessoal = pessoalYTD(cliente, ano, M);
     const double R = n.receita;
 
     n.margemBrutaPct = s.margemBrutaPct();
@@ -85,7 +85,7 @@ VisaoGeralNumeros visaoGeralNumeros(Cliente &cliente, int year, const VisaoGeral
     n.contasReceber = s.contasReceber();
     n.contasPagar = s.contasPagar();
     n.emprestimos = s.emprestimos();
-    n.caixa = cashAtEnd(cliente, year, M);
+    n.caixa = cashAtEnd(cliente, ano, M);
     n.ativosFinanceiros = sMes[T::ativoFinanceiro];
     n.liquidezCorrente = liquidezCorrente(n.caixa, n.contasReceber, n.ativosFinanceiros, n.contasPagar);
     n.ativoTotal = s[T::ativo] + n.caixa + n.contasReceber + n.ativosFinanceiros;
@@ -101,11 +101,11 @@ VisaoGeralNumeros visaoGeralNumeros(Cliente &cliente, int year, const VisaoGeral
     n.fundoManeio = n.caixa + n.contasReceber + n.ativosFinanceiros - n.contasPagar;
     n.fluxoCaixaOperacional = s.recebimentos() - (s.pagamentos() + n.pessoal);
 
-    const double Rp = somasTipo(pressupostosYTD(cliente, year - 1, M)).receita();
+    const double Rp = somasTipo(pressupostosYTD(cliente, ano - 1, M)).receita();
     n.crescimentoYoYPct = pct(R - Rp, Rp, Rp > 0);
-    const int projetos = projetosYtd(cliente, year, M);
+    const int projetos = projetosYtd(cliente, ano, M);
     n.ticketMedio = seDivisor(R, projetos, projetos > 0);
-    const int fte = numFteAno(cliente, year);
+    const int fte = numFteAno(cliente, ano);
     n.receitaPorFte = seDivisor(R, fte, fte > 0);
     return n;
 }
@@ -153,18 +153,18 @@ QString estadoMesTexto(EstadoMes e, AppLang lang)
     return {};
 }
 
-VisaoGeralLinhaMes visaoGeralLinhaMes(Cliente &cliente, int year, int b, AppLang lang)
+VisaoGeralLinhaMes visaoGeralLinhaMes(Cliente &cliente, int ano, int b, AppLang lang)
 {
     VisaoGeralLinhaMes r;
     r.mes = b;
-    const SomasTipo s = somasTipo(pressupostosYTD(cliente, year, b));
-    const double pessoal = pessoalYTD(cliente, year, b);
+    const SomasTipo s = somasTipo(pressupostosYTD(cliente, ano, b));
+    const double pessoal = pessoalYTD(cliente, ano, b);
     r.receita = s.receita();
     r.ebitda = r.receita - (s[T::fse] + s[T::mercadorias] + s[T::outroGasto] + pessoal);
     r.lucro = r.ebitda - s[T::depreciacao];
-    r.caixa = cashAtEnd(cliente, year, b);
+    r.caixa = cashAtEnd(cliente, ano, b);
     r.margemBrutaPct = s.margemBrutaPct();
-    const double fb = sumTipo(pressupostosMes(cliente, year, b), T::ativoFinanceiro);
+    const double fb = sumTipo(pressupostosMes(cliente, ano, b), T::ativoFinanceiro);
     r.liquidezCorrente = liquidezCorrente(r.caixa, s.contasReceber(), fb, s.contasPagar());
     r.pontos = pontosSemaforoMes(r.receita, r.ebitda, r.caixa, r.margemBrutaPct, r.liquidezCorrente);
     r.estado = estadoMes(r.pontos);
@@ -177,13 +177,13 @@ VisaoGeralLinhaMes visaoGeralLinhaMes(Cliente &cliente, int year, int b, AppLang
     return r;
 }
 
-VisaoGeralFiguras visaoGeralFiguras(Cliente &cliente, int year, const VisaoGeralEntrada &entrada, AppLang lang,
+VisaoGeralFiguras visaoGeralFiguras(Cliente &cliente, int ano, const VisaoGeralEntrada &entrada, AppLang lang,
                                     bool comTabela)
 {
     VisaoGeralFiguras f;
-    f.n = visaoGeralNumeros(cliente, year, entrada);
+    f.n = visaoGeralNumeros(cliente, ano, entrada);
     const VisaoGeralNumeros &n = f.n;
-    f.titulo = cliente.nome + u" • "_s + QString::number(year) + u" • "_s + _t(lang, u"Visão Geral"_s, u"Overview"_s);
+    f.titulo = cliente.nome + u" • "_s + QString::number(ano) + u" • "_s + _t(lang, u"Visão Geral"_s, u"Overview"_s);
 
     const QString contrib = fmtPct(n.margemContribuicao * 100);
     f.destaques = {
@@ -260,7 +260,7 @@ VisaoGeralFiguras visaoGeralFiguras(Cliente &cliente, int year, const VisaoGeral
 
     if (comTabela) {
         for (int b = 1; b <= entrada.mes; ++b)
-            f.tabela.append(visaoGeralLinhaMes(cliente, year, b, lang));
+            f.tabela.append(visaoGeralLinhaMes(cliente, ano, b, lang));
     }
     return f;
 }

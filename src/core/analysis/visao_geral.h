@@ -15,7 +15,7 @@ namespace lumedra {
 /// The overview page's own inputs.
 struct VisaoGeralEntrada
 {
-    int mes = 1;                   ///< reference month M; year to date covers 1..M
+    int mes = 1;                   ///< reference month M; ano to date covers 1..M
     double pctFseVariavel = 50;    ///< share of fse treated as variable, percent 0..100
     double pctOutrosVariavel = 0;  ///< share of outroGasto treated as variable, percent 0..100
 };
@@ -45,9 +45,9 @@ struct VisaoGeralNumeros
     std::optional<double> solvabilidadePct;   ///< absent when A ≤ 0
     double fundoManeio = 0;
     double fluxoCaixaOperacional = 0;
-    std::optional<double> crescimentoYoYPct;  ///< absent when the previous year's revenue ≤ 0
+    std::optional<double> crescimentoYoYPct;  ///< absent when the previous ano's revenue ≤ 0
     std::optional<double> ticketMedio;        ///< absent without projects
-    std::optional<double> receitaPorFte;      ///< absent without staff in the year's list
+    std::optional<double> receitaPorFte;      ///< absent without staff in the ano's list
 };
 
 /// Status of a month-table row.
@@ -93,13 +93,13 @@ struct VisaoGeralFiguras
 };
 
 /**
- * The overview numbers of @p year up to @p entrada.mes. Reads lines through the shared forms,
- * so months 1..M of the year and of the year before are created empty when missing.
+ * The overview numbers of @p ano up to @p entrada.mes. Reads lines through the shared forms,
+ * so months 1..M of the ano and of the ano before are created empty when missing.
  */
-VisaoGeralNumeros visaoGeralNumeros(Cliente &cliente, int year, const VisaoGeralEntrada &entrada);
+VisaoGeralNumeros visaoGeralNumeros(Cliente &cliente, int ano, const VisaoGeralEntrada &entrada);
 
-/// One month-table row for month @p b (year to date 1..b), with its traffic-light points.
-VisaoGeralLinhaMes visaoGeralLinhaMes(Cliente &cliente, int year, int b, AppLang lang);
+/// One month-table row for month @p b (ano to date 1..b), with its traffic-light points.
+VisaoGeralLinhaMes visaoGeralLinhaMes(Cliente &cliente, int ano, int b, AppLang lang);
 
 /// Points of a row: revenue ≤ 0 (2), EBITDA < 0 (2), cash < 0 (2), gross margin < 20 % (1),
 /// current ratio < 1 (2) or below 1.2 (1).
@@ -110,7 +110,7 @@ EstadoMes estadoMes(int pontos);
 QString estadoMesTexto(EstadoMes e, AppLang lang);
 
 /// All the overview figures and texts; the month table is filled when @p comTabela.
-VisaoGeralFiguras visaoGeralFiguras(Cliente &cliente, int year, const VisaoGeralEntrada &entrada, AppLang lang,
+VisaoGeralFiguras visaoGeralFiguras(Cliente &cliente, int ano, const VisaoGeralEntrada &entrada, AppLang lang,
                                     bool comTabela);
 
 /// The percent field's reading: digits parsed (not a number gives 0), clamped to 0..100.
