@@ -7,6 +7,7 @@
 #include "ui/auth/auth_gate.h"
 #include "ui/auth/auth_signup_form.h"
 #include "app/lumedra_app.h"
+#include "app/tour_steps.h"
 #include "ui/auth/password_recovery_dialog.h"
 #include "core/entry/per_year_data.h"
 #include "ui/desktop/desktop_services_qt.h"
@@ -129,7 +130,7 @@ QCoro::Task<int> tour(QString dir, ThrowawayStoreMaker makeStore)
         });
         rootPtr = root.get();
         QWidget *window = root->window();
-        window->resize(1280, 820);
+        window->resize(1280, 800);
         window->show();
         co_await settle(400ms);
 
@@ -202,6 +203,15 @@ QCoro::Task<int> tour(QString dir, ThrowawayStoreMaker makeStore)
                     }
                     shell->closePage(years);
                 }
+                TourContext step;
+                step.window = window;
+                step.shell = shell;
+                step.backend = &backend;
+                step.ctx = &ctx;
+                step.save = [&save, &suffix](const QImage &image, const QString &name) { save(image, name, suffix); };
+                step.settle = [](std::chrono::milliseconds ms) { return settle(ms); };
+                for (const TourStep &shots : tourSteps())
+                    co_await shots(step);
                 co_await backend.signOut();
                 co_await settle(400ms);
             }
