@@ -74,4 +74,18 @@ QString Cliente::novoId(const QDateTime &now)
     return QString::number(now.toMSecsSinceEpoch());
 }
 
+Cliente *findCliente(QList<Cliente> &clientes, const QString &id)
+{
+    for (Cliente &c : clientes) {
+        if (c.id == id)
+            return &c;
+    }
+    return nullptr;
+}
+
+const Cliente *findCliente(const QList<Cliente> &clientes, const QString &id)
+{
+    return findCliente(const_cast<QList<Cliente> &>(clientes), id);
+}
+
 } // namespace lumedra

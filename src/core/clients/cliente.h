@@ -58,4 +58,9 @@ struct Cliente
     static QString novoId(const QDateTime &now);
 };
 
+/// The client of @p id in @p clientes, or null. Pages hold a client by id and look it up on
+/// each use: the list may drop or replace entries (a failed add, a reload) while they are open.
+Cliente *findCliente(QList<Cliente> &clientes, const QString &id);
+const Cliente *findCliente(const QList<Cliente> &clientes, const QString &id);
+
 } // namespace lumedra

@@ -104,11 +104,7 @@ ClienteAnosPage::ClienteAnosPage(AppContext &ctx, QList<Cliente> &clientes, QStr
 
 Cliente *ClienteAnosPage::cliente() const
 {
-    for (Cliente &c : m_clientes) {
-        if (c.id == m_clienteId)
-            return &c;
-    }
-    return nullptr;
+    return findCliente(m_clientes, m_clienteId);
 }
 
 void ClienteAnosPage::retranslate()
@@ -172,7 +168,7 @@ void ClienteAnosPage::openHub(int year)
     Cliente *c = cliente();
     if (!c)
         return;
-    m_host.pushPage(new ClienteHubPage(m_ctx, *c, year, lang(), m_host));
+    m_host.pushPage(new ClienteHubPage(m_ctx, m_clientes, c->id, year, lang(), m_host));
 }
 
 QCoro::Task<> ClienteAnosPage::criarAno()

@@ -85,11 +85,12 @@ const QList<HubTile> &hubTiles()
     return tiles;
 }
 
-ClienteHubPage::ClienteHubPage(AppContext &ctx, Cliente &cliente, int year, AppLang lang, PageHost &host,
+ClienteHubPage::ClienteHubPage(AppContext &ctx, QList<Cliente> &clientes, QString clienteId, int year, AppLang lang, PageHost &host,
                                QWidget *parent)
     : Page(lang, ctx.theme, parent)
     , m_ctx(ctx)
-    , m_cliente(cliente)
+    , m_clientes(clientes)
+    , m_clienteId(std::move(clienteId))
     , m_year(year)
     , m_host(host)
 {
@@ -198,7 +199,8 @@ void ClienteHubPage::themeChanged()
 
 void ClienteHubPage::retranslate()
 {
-    m_bar->setTitle(u"%1 • %2"_s.arg(m_cliente.nome).arg(m_year));
+    const Cliente *c = cliente();
+    m_bar->setTitle(u"%1 • %2"_s.arg(c ? c->nome : QString()).arg(m_year));
     m_bar->setBackToolTip(_t(u"Voltar"_s, u"Back"_s));
     m_adviceTitle->setText(_t(u"Antes de visualizar resultados, preenche primeiro:"_s, u"Before viewing results, fill in first:"_s));
     m_adviceSteps->setText(u"1) "_s + _t(u"Pessoal"_s, u"Staff"_s) + u"    2) "_s + _t(u"Pressupostos"_s, u"Assumptions"_s));

@@ -30,11 +30,6 @@ struct HubTile {
 /// The eleven tiles, in order.
 const QList<HubTile> &hubTiles();
 
-/// The line drawing of tile @p number, as path sources on the kit icons' 24-unit grid.
-QString hubTileIconSource(int number);
-/// That drawing at 28 px in @p color for a screen of @p dpr (blank for an unknown tile).
-QPixmap hubTileIcon(int number, const QColor &color, qreal dpr);
-
 /**
  * The launch pad of one client and year: the fill-in-first advice and eleven tiles (340 × 120,
  * wrapping, 12 apart), each opening its page over the hub.
@@ -45,10 +40,14 @@ class ClienteHubPage final : public Page
     Q_DISABLE_COPY_MOVE(ClienteHubPage)
 
 public:
-    ClienteHubPage(AppContext &ctx, Cliente &cliente, int year, AppLang lang, PageHost &host,
-                   QWidget *parent = nullptr);
+    /// The client is held by @p clienteId in @p clientes (the shell's list), never by address.
+    ClienteHubPage(AppContext &ctx, QList<Cliente> &clientes, QString clienteId, int year, AppLang lang,
+                   PageHost &host, QWidget *parent = nullptr);
 
     int year() const { return m_year; }
+    const QString &clienteId() const { return m_clienteId; }
+    /// The client now, or null when the list no longer holds it.
+    Cliente *cliente() const { return findCliente(m_clientes, m_clienteId); }
     /// Opens the page of tile @p number (1 to 11).
     void openTile(int number);
     void themeChanged() override;
@@ -62,7 +61,8 @@ private:
     void reflow();
 
     AppContext &m_ctx;
-    Cliente &m_cliente;
+    QList<Cliente> &m_clientes;
+    QString m_clienteId;
     int m_year;
     PageHost &m_host;
     TopBar *m_bar;
