@@ -1282,6 +1282,3 @@ QCoro::Task<Json> LocalBackend::executeTable(TableRequest request)
 
 } // namespace lumedra
 
-// Compiled here rather than with the library's other meta-object code, so that code never
-// pulls this class, and with it SQLite, into the program.
-#include "moc_local_backend.cpp"
