@@ -152,6 +152,9 @@ int main(int argc, char **argv)
     for (const QString &w : loaded.warnings)
         std::fprintf(stderr, "lumedra: configuration: %s\n", qPrintable(w));
     rt.config = loaded.config;
+    // The sign-in screen shows the same when it first reaches the back end.
+    if (const std::optional<QString> problem = hostedUrlProblem(rt.config))
+        std::fprintf(stderr, "lumedra: configuration: %s\n", qPrintable(*problem));
 
     auto startup = runStartup(rt, hook.updated);
     const int rc = app.exec();

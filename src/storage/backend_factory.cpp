@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/backend_factory.h"
 
+#include "storage/backend_error.h"
 #include "storage/hosted/supabase_backend.h"
 #include "storage/keychain_session_store.h"
 #include "storage/local/local_backend.h"
@@ -18,8 +19,20 @@ QString defaultLocalDatabasePath()
     return QDir(dir).filePath(u"lumedra.sqlite3"_s);
 }
 
+namespace {
+
+/// Refuses a hosted address that would carry passwords and tokens unencrypted.
+void checkHostedUrl(const AppConfig &config)
+{
+    if (const std::optional<QString> problem = hostedUrlProblem(config))
+        throw BackendError(0, u"insecure_url"_s, *problem);
+}
+
+} // namespace
+
 std::unique_ptr<Backend> createBackend(const BackendSetup &setup)
 {
+    checkHostedUrl(setup.config);
     if (!setup.config.usesEmbeddedStore()) {
         SupabaseBackend::Options options;
         options.url = setup.config.hostedUrl.trimmed();
@@ -36,6 +49,7 @@ std::unique_ptr<Backend> createBackend(const BackendSetup &setup)
 
 std::unique_ptr<Backend> createAppBackend(const AppConfig &config)
 {
+    checkHostedUrl(config);
     if (config.usesEmbeddedStore()) {
         // Whoever can read the store's file can read all its data anyway: the session is kept
         // there, not in the secure store.

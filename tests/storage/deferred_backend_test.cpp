@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#include "storage/backend_factory.h"
 #include "storage/deferred_backend.h"
 #include "storage/local/local_backend.h"
 
@@ -25,7 +26,7 @@ struct DeferredBackendTest : ::testing::Test {
             ++made;
             if (failNext) {
                 failNext = false;
-                throw BackendError(0, u"module"_s, u"Cannot load the back-end module"_s);
+                throw BackendError(0, u"unavailable"_s, u"The store cannot be opened"_s);
             }
             LocalBackend::Options options;
             options.databasePath = dir.filePath(u"store.sqlite3"_s);
@@ -69,7 +70,7 @@ TEST_F(DeferredBackendTest, AFailedCreationFailsThatCallAndIsTriedAgainAtTheNext
         test::await(backend.signInWithPassword(u"ana@example.pt"_s, u"segredo-123"_s));
         FAIL() << "the creation error was swallowed";
     } catch (const BackendError &error) {
-        EXPECT_EQ(error.code(), u"module"_s);
+        EXPECT_EQ(error.code(), u"unavailable"_s);
     }
     EXPECT_FALSE(backend.isMade());
 
@@ -80,3 +81,18 @@ TEST_F(DeferredBackendTest, AFailedCreationFailsThatCallAndIsTriedAgainAtTheNext
 }
 
 } // namespace
+
+TEST(BackendFactory, AHostedAddressOnPlainHttpIsRefusedAtTheFirstUseWithTheReason)
+{
+    AppConfig config;
+    config.hostedUrl = u"http://project.example.com"_s;
+    config.hostedAnonKey = u"anon"_s;
+    DeferredBackend backend(false, [config] { return createAppBackend(config); });
+    try {
+        lumedra::test::await(backend.signInWithPassword(u"ana@example.pt"_s, u"segredo1"_s));
+        ADD_FAILURE() << "signed in over plain http";
+    } catch (const BackendError &e) {
+        EXPECT_EQ(e.code(), u"insecure_url");
+        EXPECT_TRUE(e.message().contains(u"https"_s)) << e.message().toStdString();
+    }
+}

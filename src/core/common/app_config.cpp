@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "core/common/app_config.h"
 
+#include <QRegularExpression>
+#include <QUrl>
+
 #include "core/common/json_read.h"
 
 #include <QDir>
@@ -142,6 +145,24 @@ QString defaultUserConfigFile()
 {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     return dir.isEmpty() ? QString() : QDir(dir).filePath(u"lumedra.json"_s);
+}
+
+std::optional<QString> hostedUrlProblem(const AppConfig &config)
+{
+    if (config.usesEmbeddedStore())
+        return std::nullopt;
+    const QUrl url(config.hostedUrl.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"https" && scheme != u"http"))
+        return u"The hosted back end's address (%1) is not a web address."_s.arg(config.hostedUrl.trimmed());
+    if (scheme == u"https")
+        return std::nullopt;
+    static const QRegularExpression loopbackV4(u"^127\\.\\d{1,3}\\.\\d{1,3}\\.\\d{1,3}$"_s);
+    const QString host = url.host().toLower();
+    if (host == u"localhost" || host == u"::1" || loopbackV4.match(host).hasMatch())
+        return std::nullopt;
+    return u"The hosted back end's address (%1) uses plain http, which would send passwords and "
+           u"tokens unencrypted; use https."_s.arg(config.hostedUrl.trimmed());
 }
 
 } // namespace lumedra

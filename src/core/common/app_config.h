@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace lumedra {
 
 /**
@@ -51,6 +53,13 @@ struct AppConfigLoad {
  * environment count); an invalid user file is skipped with a warning naming it.
  */
 AppConfigLoad loadAppConfig(const QString &userFile, const QProcessEnvironment &env);
+
+/**
+ * Why the hosted URL of @p config cannot be used, or nothing. Passwords and tokens travel to
+ * it, so it must be https; plain http is taken only for a loopback address (a server on this
+ * machine, such as the development stand-in).
+ */
+std::optional<QString> hostedUrlProblem(const AppConfig &config);
 
 /// The user override file: lumedra.json in the application's config folder.
 QString defaultUserConfigFile();

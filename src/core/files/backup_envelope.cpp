@@ -18,6 +18,9 @@ constexpr int kSaltBytes = 16;
 constexpr int kIvBytes = 16;
 constexpr int kKeyBytes = 32;
 constexpr int kBlockBytes = 16;
+// A file names its own round count: past this, a crafted file would hold the CPU for hours.
+constexpr int kMaxIterations = 10'000'000;
+constexpr int kMinSaltBytes = 8;
 
 /// Key material that is wiped when it goes out of scope.
 struct SecretBytes {
@@ -159,11 +162,15 @@ EnvelopeResult decryptJsonEnvelopeToPlaintext(const QByteArray &envelope, const 
     const int iterations = jsonToInt(jsonMember(*root, "iter"), 0);
     if (iterations < 1)
         return decryptionFailure(u"invalid iteration count"_s);
+    if (iterations > kMaxIterations)
+        return decryptionFailure(u"the iteration count is above %1"_s.arg(kMaxIterations));
     const auto salt = base64Member(*root, "salt");
     const auto iv = base64Member(*root, "iv");
     const auto data = base64Member(*root, "data");
     if (!salt || !iv || !data)
         return decryptionFailure(u"salt, iv or data is missing or not Base64"_s);
+    if (salt->size() < kMinSaltBytes)
+        return decryptionFailure(u"the salt must be at least %1 bytes"_s.arg(kMinSaltBytes));
     if (iv->size() != kIvBytes)
         return decryptionFailure(u"the iv must be 16 bytes"_s);
     if (data->isEmpty() || data->size() % kBlockBytes != 0)

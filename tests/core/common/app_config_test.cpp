@@ -87,3 +87,36 @@ TEST(AppConfig, EveryKeyHasAnEnvironmentVariable)
         EXPECT_TRUE(values.contains(u"v.pt"_s)) << k.jsonKey;
     }
 }
+
+TEST(AppConfig, AHostedAddressMustBeHttpsUnlessItIsThisMachine)
+{
+    struct Case {
+        const char *url;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"", true}, // the embedded store
+        {"https://abc.supabase.co", true},
+        {"HTTPS://abc.supabase.co/", true},
+        {"http://127.0.0.1:54321", true},
+        {"http://127.8.9.10", true},
+        {"http://localhost:8000", true},
+        {"http://[::1]:8000", true},
+        {"http://abc.supabase.co", false},
+        {"http://192.168.1.20:8000", false},
+        {"http://127.0.0.1.example.com", false},
+        {"ftp://abc.supabase.co", false},
+        {"abc.supabase.co", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url);
+        AppConfig config;
+        config.hostedUrl = QString::fromLatin1(c.url);
+        const std::optional<QString> problem = hostedUrlProblem(config);
+        EXPECT_EQ(!problem.has_value(), c.usable);
+        if (problem) {
+            EXPECT_TRUE(problem->contains(config.hostedUrl.trimmed())) << problem->toStdString();
+        }
+    }
+}
+

@@ -116,6 +116,8 @@ TEST(BackupEnvelope, BadEnvelopesGiveAClearError)
         {"iter zero", with("iter", 0), "invalid iteration count"},
         {"iter negative", with("iter", -5), "invalid iteration count"},
         {"iter text", with("iter", "many"), "invalid iteration count"},
+        {"iter past ten million", with("iter", 10'000'001), "the iteration count is above 10000000"},
+        {"salt of 7 bytes", with("salt", "AAAAAAAAAA=="), "the salt must be at least 8 bytes"},
         {"salt missing", with("salt", drop), "salt, iv or data is missing or not Base64"},
         {"iv not base64", with("iv", "***"), "salt, iv or data is missing or not Base64"},
         {"data a number", with("data", 5), "salt, iv or data is missing or not Base64"},
