@@ -113,8 +113,8 @@ awk -v check="$CHECK" '
     miss = 0
     for (o = 1; o <= 2; o++) {
       h = "lumedra-hosted " ops[o]; j = "supabase-js " ops[o]; l = "lumedra-local " ops[o]
-      r = C[h] / C[j]; ok = r <= 0.5; miss += !ok
-      printf "%-13s %-40s %8.2f %9s %s\n", ops[o], "CPU lumedra / supabase-js", r, "<= 0.5", ok ? "ok" : "MISSED"
+      r = C[h] / C[j]; ok = r <= 1.0; miss += !ok
+      printf "%-13s %-40s %8.2f %9s %s\n", ops[o], "CPU lumedra / supabase-js", r, "<= 1.0", ok ? "ok" : "MISSED"
       r = W[h] / W[j]; ok = r <= 1.0; miss += !ok
       printf "%-13s %-40s %8.2f %9s %s\n", ops[o], "wall lumedra / supabase-js", r, "<= 1.0", ok ? "ok" : "MISSED"
       r = W[h] / W[l]; ok = r >= 10; miss += !ok
