@@ -8,6 +8,7 @@
 #include "app/startup.h"
 #include "core/app/installer_hooks.h"
 #include "core/common/app_config.h"
+#include "core/common/app_folders.h"
 #include "storage/backend.h"
 #include "storage/backend_factory.h"
 #include "storage/build_info.h"
@@ -145,6 +146,12 @@ int main(int argc, char **argv)
             return 2;
         }
         return runScreenshotTour(args.at(tourAt + 1), &makeThrowawayStore);
+    }
+
+    // Earlier builds kept their files one folder deeper; nothing is lost if a move fails.
+    for (const AppFolder kind : {AppFolder::config, AppFolder::data}) {
+        for (const QString &problem : moveFromNestedFolder(appFolder(kind)))
+            std::fprintf(stderr, "lumedra: %s\n", qPrintable(problem));
     }
 
     Runtime rt;

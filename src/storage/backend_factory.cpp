@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/backend_factory.h"
 
+#include "core/common/app_folders.h"
+
 #include "storage/backend_error.h"
 #include "storage/hosted/supabase_backend.h"
 #include "storage/keychain_session_store.h"
@@ -15,8 +17,7 @@ namespace lumedra {
 
 QString defaultLocalDatabasePath()
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return QDir(dir).filePath(u"lumedra.sqlite3"_s);
+    return QDir(appFolder(AppFolder::data)).filePath(u"lumedra.sqlite3"_s);
 }
 
 namespace {

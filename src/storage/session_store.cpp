@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/session_store.h"
 
+#include "core/common/app_folders.h"
+
 #include "core/common/app_config.h"
 
 #include <QCoreApplication>
@@ -55,7 +57,7 @@ namespace {
 
 QString sessionMarkerFile()
 {
-    const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString configDir = appFolder(AppFolder::config);
     return configDir.isEmpty() ? QString() : QDir(configDir).filePath(u"session-kept.ini"_s);
 }
 

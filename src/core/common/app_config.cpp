@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "core/common/app_config.h"
+#include "core/common/app_folders.h"
 
 #include <QRegularExpression>
 #include <QUrl>
@@ -143,7 +144,7 @@ AppConfigLoad loadAppConfig(const QString &userFile, const QProcessEnvironment &
 
 QString defaultUserConfigFile()
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    const QString dir = appFolder(AppFolder::config);
     return dir.isEmpty() ? QString() : QDir(dir).filePath(u"lumedra.json"_s);
 }
 

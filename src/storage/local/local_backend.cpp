@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/local/local_backend.h"
 
+#include "core/common/app_folders.h"
+
 #include "core/common/iso8601.h"
 #include "storage/background_work.h"
 #include "storage/local/local_schema.h"
@@ -13,6 +15,7 @@
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTimer>
@@ -31,6 +34,34 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
+
+namespace {
+
+/**
+ * The store holds every client, the password hashes and a kept session: its files are for the
+ * owner alone (0600), also when an earlier build made them readable, and so is a folder made
+ * for it (0700) or the program's own data folder. A new file is made 0600 before SQLite opens
+ * it, and SQLite gives its journal files the same mode.
+ */
+void keepOwnerOnly(const QString &databasePath, bool folderIsOurs)
+{
+    constexpr auto ownerFile = QFile::ReadOwner | QFile::WriteOwner;
+    const QString folder = QFileInfo(databasePath).absolutePath();
+    if (folderIsOurs || folder == QDir(appFolder(AppFolder::data)).absolutePath())
+        QFile::setPermissions(folder, ownerFile | QFile::ExeOwner);
+    if (!QFileInfo::exists(databasePath)) {
+        QFile created(databasePath);
+        if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            created.close();
+    }
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString file = databasePath + QLatin1StringView(suffix);
+        if (QFileInfo::exists(file))
+            QFile::setPermissions(file, ownerFile);
+    }
+}
+
+} // namespace
 
 namespace {
 
@@ -883,10 +914,12 @@ LocalBackend::LocalBackend(Options options, QObject *parent)
     , m_options(std::move(options))
 {
     const QFileInfo info(m_options.databasePath);
+    const bool newFolder = !QFileInfo::exists(info.absolutePath());
     if (!QDir().mkpath(info.absolutePath())) {
         throw BackendError(500, u"local_open_failed"_s,
                            u"Cannot create the folder of the local database: %1"_s.arg(info.absolutePath()));
     }
+    keepOwnerOnly(m_options.databasePath, newFolder);
     try {
         m_db = std::make_unique<Db>(m_options.databasePath);
     } catch (const SqliteFailure &failure) {

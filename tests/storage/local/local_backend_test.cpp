@@ -132,6 +132,28 @@ TEST_F(LocalBackendTest, StoresSaltedPbkdf2HashesWithTheDefaultCount)
     EXPECT_FALSE(PasswordHash::verify(u"segredo-anA"_s, ana));
 }
 
+TEST_F(LocalBackendTest, TheStoreAndItsFolderAreForTheOwnerAlone)
+{
+    // Owner, group and others; Qt's "user" flags repeat the owner's for the running user.
+    const auto mode = [](const QString &file) { return int(QFile::permissions(file)) & 0x7077; };
+    const int ownerFile = int(QFile::ReadOwner | QFile::WriteOwner);
+    const int ownerFolder = ownerFile | int(QFile::ExeOwner);
+    {
+        auto b = open();
+        signUp(*b); // a write: the journal files exist while the store is open
+        EXPECT_EQ(mode(QFileInfo(path()).absolutePath()), ownerFolder);
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            SCOPED_TRACE(suffix);
+            ASSERT_TRUE(QFileInfo::exists(path() + QLatin1StringView(suffix)));
+            EXPECT_EQ(mode(path() + QLatin1StringView(suffix)), ownerFile);
+        }
+    }
+    // A file an earlier build left readable by others is tightened at the next open.
+    QFile::setPermissions(path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    auto again = open();
+    EXPECT_EQ(mode(path()), ownerFile);
+}
+
 TEST(PasswordHashTest, MalformedStoredTextsNeverMatch)
 {
     const QString good = PasswordHash::make(u"x"_s, 10);
