@@ -4,6 +4,7 @@
 #include "ui/kit/page.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPropertyAnimation>
@@ -22,13 +23,30 @@ LumedraApp::LumedraApp(ScreenFactory screenFactory, QObject *parent)
     m_window = new QWidget;
     m_window->setObjectName(u"rootWindow"_s);
     m_window->setWindowTitle(u"Lumedra"_s);
-    m_window->resize(1280, 820);
-    m_window->setMinimumSize(900, 600);
+    // A laptop's 1280×800 screen, less its panels, must show the whole window, footer included.
+    const QSize room = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry().size()
+                                                        : QSize(1280, 820);
+    m_window->setMinimumSize(QSize(900, 600).boundedTo(room));
+    m_window->resize(QSize(1280, 820).boundedTo(room));
     auto *layout = new QVBoxLayout(m_window);
     layout->setContentsMargins(0, 0, 0, 0);
     applyTheme();
     if (screenFactory)
         layout->addWidget(screenFactory(*this, m_window));
+}
+
+void LumedraApp::restoreWindowGeometry(const QSettings &settings)
+{
+    const QByteArray saved = settings.value(u"window/geometry"_s).toByteArray();
+    // restoreGeometry() moves a window that would fall off the screens back onto one.
+    if (m_window && !saved.isEmpty())
+        m_window->restoreGeometry(saved);
+}
+
+void LumedraApp::saveWindowGeometry(QSettings &settings) const
+{
+    if (m_window)
+        settings.setValue(u"window/geometry"_s, m_window->saveGeometry());
 }
 
 LumedraApp::~LumedraApp()

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSettings>
 
 #include <functional>
 
@@ -37,8 +38,13 @@ public:
     Theme &theme() { return m_theme; }
     ThemeMode themeMode() const { return m_theme.mode(); }
 
-    /// The main window ("Lumedra"), created hidden.
+    /// The main window ("Lumedra"), created hidden, at most as large as its screen's free area.
     QWidget *window() const { return m_window; }
+
+    /// Puts the window where saveWindowGeometry() left it in @p settings, kept inside the
+    /// screens as they are now; without a record the window keeps its first size.
+    void restoreWindowGeometry(const QSettings &settings);
+    void saveWindowGeometry(QSettings &settings) const;
 
     /// Switches dark/light with a short cross-fade and rebuilds every screen's colours.
     void toggleTheme();

@@ -110,6 +110,7 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated)
     });
     if (const QByteArray bench = qgetenv("LUMEDRA_BENCH_FIRST_FRAME"); !bench.isEmpty())
         quitAfterFirstFrameForBench(rt.root->window(), bench);
+    rt.root->restoreWindowGeometry(QSettings());
     rt.root->window()->show();
 }
 
@@ -165,6 +166,10 @@ int main(int argc, char **argv)
 
     auto startup = runStartup(rt, hook.updated);
     const int rc = app.exec();
+    if (rt.root) {
+        QSettings settings;
+        rt.root->saveWindowGeometry(settings);
+    }
     // A session restored at start may still be on its way into its store.
     if (!waitForBackgroundKeeps(5000))
         std::fprintf(stderr, "lumedra: the session could not be kept in time; sign in again next time\n");

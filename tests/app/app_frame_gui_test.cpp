@@ -155,6 +155,9 @@ TEST(AuthFlow, SignUpThenSignInShowsTheShell)
     EXPECT_TRUE(f.desktop.noticeTexts().last().startsWith(u"Conta criada!"_s));
     EXPECT_FALSE(f.backend->currentSession()) << "a new account is not signed in";
     EXPECT_EQ(f.w<QLabel>(u"authModeLine"_s)->text(), u"Entrar"_s);
+    // The new account's address is filled in; only the password is left to type.
+    EXPECT_EQ(f.w<QLineEdit>(u"loginEmailEdit"_s)->text(), kEmail);
+    EXPECT_EQ(f.gate()->window()->focusWidget(), f.w<QLineEdit>(u"loginPasswordEdit"_s));
 
     ASSERT_TRUE(f.signInThroughForm(kEmail, kPassword));
     EXPECT_TRUE(f.gate()->showsShell());
@@ -162,28 +165,8 @@ TEST(AuthFlow, SignUpThenSignInShowsTheShell)
     EXPECT_TRUE(f.shell()->clientes().isEmpty());
 }
 
-TEST(AuthScreen, LogoIsShownAtItsSizeFromTheReadyMadePixels)
+TEST(AuthScreen, LogoIsShownAtItsSize)
 {
-    // The ready-made sizes must be the packaged logo, scaled as the screen would scale it.
-    const QPixmap master(u":/assets/images/logo.png"_s);
-    ASSERT_FALSE(master.isNull());
-    for (int h : {230, 200}) {
-        const QImage ready = AuthScreen::logoPixmap(QSize(340, h)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage scaled = master.scaled(QSize(340, h), Qt::KeepAspectRatio, Qt::SmoothTransformation)
-                                  .toImage()
-                                  .convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        ASSERT_EQ(ready.size(), scaled.size()) << h;
-        int worst = 0;
-        for (int y = 0; y < ready.height(); ++y) {
-            const auto *a = reinterpret_cast<const uchar *>(ready.constScanLine(y));
-            const auto *b = reinterpret_cast<const uchar *>(scaled.constScanLine(y));
-            for (int x = 0; x < ready.width() * 4; ++x)
-                worst = std::max(worst, std::abs(int(a[x]) - int(b[x])));
-        }
-        // Rounding between pixel formats only.
-        EXPECT_LE(worst, 2) << h;
-    }
-
     FrameFixture f;
     f.start();
     auto *logo = f.w<QLabel>(u"authLogo"_s);

@@ -6,6 +6,9 @@
 #include "support/gui_test_helpers.h"
 
 #include <QApplication>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
@@ -63,6 +66,31 @@ TEST(LumedraApp, StartsDarkAndPortugueseWithTitle)
         app->setLang(AppLang::en);
         app->toggleTheme();
     }
+}
+
+TEST(LumedraApp, TheWindowFitsItsScreenAndComesBackWhereItWas)
+{
+    const QRect room = QGuiApplication::primaryScreen()->availableGeometry();
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath(u"lumedra.conf"_s), QSettings::IniFormat);
+    {
+        auto app = makeApp();
+        QWidget *w = app->window();
+        // The first start: the whole window fits, whatever the screen.
+        EXPECT_LE(w->width(), room.width());
+        EXPECT_LE(w->height(), room.height());
+        app->restoreWindowGeometry(settings); // nothing kept yet: unchanged
+        EXPECT_LE(w->height(), room.height());
+        w->show();
+        w->move(room.topLeft() + QPoint(20, 30));
+        w->resize(w->minimumSize());
+        app->saveWindowGeometry(settings);
+    }
+    auto again = makeApp();
+    again->restoreWindowGeometry(settings);
+    again->window()->show();
+    EXPECT_EQ(again->window()->pos(), room.topLeft() + QPoint(20, 30));
+    EXPECT_EQ(again->window()->size(), again->window()->minimumSize());
 }
 
 TEST(LumedraApp, LanguagePillRebuildsEveryScreenAndKeepsTypedInput)

@@ -75,6 +75,13 @@ AuthLoginForm::AuthLoginForm(AppContext &ctx, AppLang lang, std::function<void()
     retranslate();
 }
 
+void AuthLoginForm::prefillEmail(const QString &email)
+{
+    m_email->setText(email);
+    m_password->clear();
+    m_password->setFocus();
+}
+
 bool AuthLoginForm::isBusy() const
 {
     return m_submit->isBusy();

@@ -31,6 +31,8 @@ public:
                   std::function<void(bool)> holdGate, QWidget *parent = nullptr);
 
     bool isBusy() const;
+    /// Fills in @p email and puts the focus on the password (an account was just created).
+    void prefillEmail(const QString &email);
 
 protected:
     void retranslate() override;

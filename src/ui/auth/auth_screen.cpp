@@ -125,7 +125,10 @@ AuthSignupForm *AuthScreen::signupForm()
     if (!m_signup) {
         m_signup = new AuthSignupForm(m_ctx, lang(), m_login->parentWidget());
         m_signup->hide();
-        connect(m_signup, &AuthSignupForm::signedUp, this, [this] { setSignInMode(true); });
+        connect(m_signup, &AuthSignupForm::signedUp, this, [this](const QString &email) {
+            setSignInMode(true);
+            m_login->prefillEmail(email);
+        });
         m_formLayout->insertWidget(m_formLayout->indexOf(m_login) + 1, m_signup);
         setTabOrder(m_login, m_signup);
     }

@@ -123,7 +123,7 @@ QCoro::Task<> AuthSignupForm::submit()
     // The embedded store has no e-mail to confirm: the account can sign in at once.
     desktop.toast(self, backend.isLocal() ? u"Conta criada! Já podes entrar."_s
                                            : u"Conta criada! Confirma o email para poderes entrar."_s);
-    Q_EMIT signedUp();
+    Q_EMIT signedUp(email);
 }
 
 } // namespace lumedra

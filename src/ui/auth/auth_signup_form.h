@@ -31,7 +31,8 @@ public:
 
 Q_SIGNALS:
     /// The account was created; the screen goes back to sign-in mode.
-    void signedUp();
+    /// An account was created for @p email.
+    void signedUp(const QString &email);
 
 protected:
     void retranslate() override;
