@@ -4,6 +4,8 @@
 #include "core/files/atomic_write.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -55,14 +57,15 @@ QString sanitizeFolderName(const QString &text, int maxLen, const QString &empty
         out.remove(0, 1);
     while (out.endsWith(u'_'))
         out.chop(1);
-    if (out.isEmpty())
-        return emptyName;
     if (out.size() > maxLen) {
         out.truncate(maxLen);
         // Never leave half of a surrogate pair at the end of a file name.
         if (out.back().isHighSurrogate())
             out.chop(1);
     }
+    // "." and ".." name the folder itself and its parent, never a folder of its own.
+    if (out.isEmpty() || std::all_of(out.cbegin(), out.cend(), [](QChar c) { return c == u'.'; }))
+        return emptyName;
     return out;
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/hosted/supabase_wire.h"
 
+#include <QRegularExpression>
+
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QSet>
@@ -140,11 +142,38 @@ bool isPlainTableName(const QString &name)
     return true;
 }
 
+namespace {
+
+/**
+ * The first line of text in an answer that is not the server's JSON (a proxy's or gateway's
+ * page), without markup and at most 120 characters: it becomes part of a message the user
+ * reads, not a page of HTML.
+ */
+QString firstPlainLine(const QByteArray &body)
+{
+    static const QRegularExpression markup(u"<(script|style)[^>]*>.*?</\\1>|<[^>]*>"_s,
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::DotMatchesEverythingOption);
+    QString text = QString::fromUtf8(body);
+    text.replace(markup, u"\n"_s);
+    for (const QString &line : text.split(u'\n')) {
+        QString plain = line.simplified();
+        if (plain.isEmpty())
+            continue;
+        if (plain.size() > 120)
+            plain = plain.left(119) + u'…';
+        return plain;
+    }
+    return {};
+}
+
+} // namespace
+
 BackendError backendErrorFrom(int httpStatus, const QByteArray &body)
 {
     const auto parsed = parseJson(body);
     if (!parsed || !parsed->is_object()) {
-        const QString text = QString::fromUtf8(body).trimmed();
+        const QString text = firstPlainLine(body);
         return BackendError(httpStatus, QString(),
                             text.isEmpty() ? u"HTTP %1"_s.arg(httpStatus) : u"HTTP %1: %2"_s.arg(httpStatus).arg(text));
     }

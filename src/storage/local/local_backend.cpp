@@ -22,6 +22,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <exception>
 #include <iterator>
@@ -410,7 +411,10 @@ SqlValue LocalBackend::Db::toSql(const Table &t, const Column &c, const Json &va
             return qint64(value.get<std::int64_t>());
         if (value.is_number_float()) {
             const double d = value.get<double>();
-            if (d == double(qint64(d)))
+            // The cast is defined only inside the range: NaN, infinities and 2^63 and beyond fail
+            // here instead of becoming whatever the machine makes of them.
+            constexpr double kTwo63 = 9223372036854775808.0;
+            if (std::isfinite(d) && d >= -kTwo63 && d < kTwo63 && d == std::trunc(d))
                 return qint64(d);
             throw invalid(u"integer"_s);
         }

@@ -7,6 +7,8 @@
 
 class QUrl;
 
+#include <chrono>
+
 namespace lumedra {
 
 /// How a child process ended.
@@ -14,6 +16,7 @@ struct ProcessResult {
     bool started = false;
     int exitCode = -1;
     QString standardOutput;
+    bool timedOut = false; ///< stopped after its time-out
 };
 
 /**
@@ -29,8 +32,10 @@ public:
     DesktopServicesPlatform(const DesktopServicesPlatform &) = delete;
     DesktopServicesPlatform &operator=(const DesktopServicesPlatform &) = delete;
 
-    /// Starts @p program directly with @p arguments, each passed as one argument, and awaits it.
-    virtual QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments) = 0;
+    /// Starts @p program directly with @p arguments, each passed as one argument, and awaits it
+    /// for at most @p timeout; a program still running then is killed.
+    virtual QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
+                                                  std::chrono::milliseconds timeout) = 0;
     /// Hands @p url to the desktop's default handler; false when none took it.
     virtual bool openUrl(const QUrl &url) = 0;
     /// Asks the desktop's file manager to show @p file selected; false when none answered.

@@ -25,6 +25,9 @@ namespace lumedra {
 
 namespace {
 
+// A print system that never answers must not keep the page busy for good.
+constexpr std::chrono::minutes kPrintTimeout{1};
+
 std::optional<QString> trimmedOrNone(const QString &s)
 {
     const QString t = s.trimmed();
@@ -124,7 +127,7 @@ QCoro::Task<> DesktopServicesQt::openFolderSelect(QString file)
 #ifdef Q_OS_WIN
     // "/select," and the path as separate arguments: nothing of the path reaches a shell.
     QStringList arguments{u"/select,"_s, QDir::toNativeSeparators(absolute)};
-    const ProcessResult r = co_await m_platform->runProcess(u"explorer.exe"_s, std::move(arguments));
+    const ProcessResult r = co_await m_platform->runProcess(u"explorer.exe"_s, std::move(arguments), kPrintTimeout);
     if (!r.started)
         throw DesktopServicesError("explorer.exe could not be started");
 #else
@@ -160,7 +163,9 @@ QCoro::Task<> DesktopServicesQt::tryPrintFile(QString file)
     // "--" ends lp's options, so a file name starting with "-" is still a file.
     // (The argument list is built outside co_await: GCC 12 miscompiles braced lists there.)
     QStringList arguments{u"--"_s, absolute};
-    const ProcessResult r = co_await m_platform->runProcess(u"lp"_s, std::move(arguments));
+    const ProcessResult r = co_await m_platform->runProcess(u"lp"_s, std::move(arguments), kPrintTimeout);
+    if (r.timedOut)
+        throw DesktopServicesError("the print system did not take the file within a minute");
     if (r.started && r.exitCode == 0)
         co_return;
 #endif

@@ -25,7 +25,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
 
-QCoro::Task<ProcessResult> DesktopServicesSystem::runProcess(QString program, QStringList arguments)
+QCoro::Task<ProcessResult> DesktopServicesSystem::runProcess(QString program, QStringList arguments,
+                                                             std::chrono::milliseconds timeout)
 {
     auto process = std::make_unique<QProcess>();
     process->setProcessChannelMode(QProcess::SeparateChannels);
@@ -33,7 +34,12 @@ QCoro::Task<ProcessResult> DesktopServicesSystem::runProcess(QString program, QS
     result.started = co_await qCoro(process.get()).start(program, arguments);
     if (!result.started)
         co_return result;
-    co_await qCoro(process.get()).waitForFinished(-1);
+    if (!co_await qCoro(process.get()).waitForFinished(timeout)) {
+        process->kill();
+        co_await qCoro(process.get()).waitForFinished(std::chrono::seconds(5));
+        result.timedOut = true;
+        co_return result;
+    }
     result.exitCode = process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
     result.standardOutput = QString::fromLocal8Bit(process->readAllStandardOutput());
     co_return result;

@@ -10,7 +10,8 @@ namespace lumedra {
 class DesktopServicesSystem final : public DesktopServicesPlatform
 {
 public:
-    QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments) override;
+    QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments,
+                                          std::chrono::milliseconds timeout) override;
     bool openUrl(const QUrl &url) override;
     QCoro::Task<bool> showItemInFileManager(QString file) override;
     bool shellPrint(const QString &file) override;

@@ -37,6 +37,13 @@ TEST(FolderRules, UserFolderName)
         {u"a  b__c/d"_s, u"a_b_c_d"_s},
         {u"_x\x01y_"_s, u"x_y"_s},
         {QString(100, u'a'), QString(80, u'a')},
+        // The folder itself and its parent are never a folder of their own.
+        {u"."_s, u"unknown_user"_s},
+        {u".."_s, u"unknown_user"_s},
+        {u" .. "_s, u"unknown_user"_s},
+        {u"../.."_s, u".._.."_s},
+        {u"..."_s, u"unknown_user"_s},
+        {u"..ana"_s, u"..ana"_s},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(sanitizeEmailForWindowsName(in), out) << in.toStdString();

@@ -85,9 +85,18 @@ TEST(SupabaseWire, ErrorsOfEveryServerGenerationKeepTheServersWords)
         {401, R"({"message":"No API key found in request","hint":"No `apikey` request header or url param was found."})",
          u"", u"No API key found in request"},
         {401, R"({"code":401,"message":"Invalid JWT"})", u"", u"Invalid JWT"},
-        {502, "<html>Bad gateway</html>", u"", u"HTTP 502: <html>Bad gateway</html>"},
+        // A proxy's page: the status and one short plain line, never the page itself.
+        {502, "<html>Bad gateway</html>", u"", u"HTTP 502: Bad gateway"},
+        {503,
+         "<!DOCTYPE html>\n<html><head><style>body{color:red}</style><title>503 Service Unavailable</title></head>\n"
+         "<body><h1>Service Unavailable</h1><p>The server is down for maintenance.</p></body></html>",
+         u"", u"HTTP 503: 503 Service Unavailable"},
+        {500, "upstream timed out\nsecond line", u"", u"HTTP 500: upstream timed out"},
         {500, "", u"", u"HTTP 500"},
+        {500, "<p> </p>", u"", u"HTTP 500"},
     };
+    const BackendError longLine = backendErrorFrom(500, QByteArray(300, 'x'));
+    EXPECT_EQ(longLine.text(), u"HTTP 500: "_s + QString(119, u'x') + u'…');
     for (const auto &c : cases) {
         SCOPED_TRACE(c.body);
         const BackendError e = backendErrorFrom(c.status, QByteArray(c.body));

@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
@@ -292,6 +294,26 @@ TEST_F(LocalBackendTest, ClientTimestampsFollowTheClock)
     // A time without a zone is compared as UTC.
     EXPECT_EQ(await(b->from(u"clientes"_s).select().gte(u"updated_at"_s, "2026-03-07T14:06:00").execute()).size(), 1u);
     EXPECT_EQ(failureOf(b->from(u"clientes"_s).select().gte(u"updated_at"_s, "ontem").execute()).httpStatus(), 400);
+}
+
+TEST_F(LocalBackendTest, AnIntegerColumnTakesOnlyWholeNumbersItCanHold)
+{
+    auto b = open();
+    signUp(*b);
+    await(b->signInWithPassword(u"ana@example.pt"_s, u"segredo-ana"_s));
+    await(b->from(u"clientes"_s).upsert(Json{{"id", "1"}, {"owner_id", toStd(b->currentUserId())}, {"nome", "A"}}, u"id"_s).execute());
+    const auto staffRow = [&](const Json &ano) {
+        return Json{{"owner_id", toStd(b->currentUserId())}, {"cliente_id", "1"}, {"ano", ano}, {"data", Json::array()}};
+    };
+    EXPECT_NO_THROW(await(b->from(u"pessoal_por_ano"_s).insert(staffRow(2026.0)).execute()));
+    const double refused[] = {2026.5, 9223372036854775808.0, -1e300, std::numeric_limits<double>::infinity(),
+                              std::numeric_limits<double>::quiet_NaN()};
+    for (const double ano : refused) {
+        SCOPED_TRACE(ano);
+        const BackendError e = failureOf(b->from(u"pessoal_por_ano"_s).insert(staffRow(ano)).execute());
+        EXPECT_EQ(e.httpStatus(), 400);
+        EXPECT_EQ(e.code(), u"22P02");
+    }
 }
 
 // A staff table without the unique key the upsert names (older databases): the save replaces

@@ -3,6 +3,9 @@
 #include "ui/desktop/desktop_services_qt.h"
 #include "core/files/folder_rules.h"
 #include "gui_test_helpers.h"
+#include "ui/desktop/desktop_services_system.h"
+
+#include <QElapsedTimer>
 
 #include <QApplication>
 #include <QDialog>
@@ -39,7 +42,7 @@ public:
         QStringList arguments;
     };
 
-    QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments) override
+    QCoro::Task<ProcessResult> runProcess(QString program, QStringList arguments, std::chrono::milliseconds) override
     {
         runs.push_back({program, arguments});
         co_return processResult;
@@ -158,6 +161,34 @@ TEST_F(DesktopServicesQtTest, printFallsBackToOpeningTheFile)
         EXPECT_EQ(platform->urls[0], QUrl::fromLocalFile(file));
         EXPECT_EQ(platform->urls[0].toLocalFile(), file);
     }
+}
+
+TEST_F(DesktopServicesQtTest, aPrintSystemThatNeverAnswersIsAFailureNotAnOpenedFile)
+{
+#ifdef Q_OS_WIN
+    GTEST_SKIP() << "lp is the Linux print path";
+#endif
+    ProcessResult hung;
+    hung.started = true;
+    hung.timedOut = true;
+    platform->processResult = hung;
+    EXPECT_THROW(await(services->tryPrintFile(awkwardFile())), DesktopServicesError);
+    EXPECT_TRUE(platform->urls.empty());
+}
+
+TEST(DesktopServicesSystem, aProgramPastItsTimeOutIsStoppedAndSaysSo)
+{
+    DesktopServicesSystem system;
+    QElapsedTimer clock;
+    clock.start();
+    const ProcessResult r = await(system.runProcess(u"sleep"_s, {u"30"_s}, std::chrono::milliseconds(200)));
+    EXPECT_TRUE(r.started);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_LT(clock.elapsed(), 10000);
+
+    const ProcessResult quick = await(system.runProcess(u"true"_s, {}, std::chrono::seconds(20)));
+    EXPECT_FALSE(quick.timedOut);
+    EXPECT_EQ(quick.exitCode, 0);
 }
 
 TEST_F(DesktopServicesQtTest, showInFolderAsksTheFileManagerElseOpensTheParent)
