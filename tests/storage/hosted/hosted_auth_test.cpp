@@ -95,9 +95,15 @@ TEST(HostedAuth, SessionIsRefreshedBeforeExpiryAndKeptNewest)
 
 TEST(HostedAuth, ExpiredTokenIsRefreshedOnceAndTheCallRetried)
 {
-    // Three seconds leave room for the sign-up and the insert on a busy machine: the token
-    // must still be the first one when the wait starts.
     DevServerInstance server({.tokenLifetime = 3, .autoConfirm = true});
+    // The account and its row are made by a client of their own, which may refresh along the
+    // way however slow the machine: only the client under test must hold its first token.
+    QString uid;
+    {
+        auto setup = hostedClient(server, nullptr);
+        uid = await(setup->signUp(u"rui@example.pt"_s, u"segredo1"_s, Json::object(), {})).user.id;
+        await(setup->from(u"clientes"_s).insert(Json{{"id", "1"}, {"owner_id", toStd(uid)}, {"nome", "Loja"}}).execute());
+    }
     // A clock half a minute slow: the client believes its token fresh, the server does not.
     SupabaseBackend::Options options;
     options.url = server.url();
@@ -105,11 +111,8 @@ TEST(HostedAuth, ExpiredTokenIsRefreshedOnceAndTheCallRetried)
     options.autoRefresh = false;
     options.clock = [] { return QDateTime::currentDateTimeUtc().addSecs(-30); };
     auto client = std::make_unique<SupabaseBackend>(std::move(options));
-    const AuthSession first = await(client->signUp(u"rui@example.pt"_s, u"segredo1"_s, Json::object(), {})).session.value();
-    const QString uid = first.user.id;
-    await(client->from(u"clientes"_s).insert(Json{{"id", "1"}, {"owner_id", toStd(uid)}, {"nome", "Loja"}}).execute());
+    const AuthSession first = await(client->signInWithPassword(u"rui@example.pt"_s, u"segredo1"_s));
     QSignalSpy events(client.get(), &Backend::authStateChanged);
-    ASSERT_EQ(client->currentSession()->accessToken, first.accessToken) << "the machine was too slow for this case";
 
     runFor(3600);
     // The server answers the stale token with 401 "JWT expired".

@@ -5,6 +5,7 @@
 #include "storage/hosted/supabase_backend.h"
 
 #include "support/await_task.h"
+#include "support/ci_skip.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -288,10 +289,10 @@ protected:
     void SetUp() override
     {
         if (!QSslSocket::supportsSsl())
-            GTEST_SKIP() << "no TLS back end";
+            LUMEDRA_SKIP_OUTSIDE_CI("no TLS back end");
         const QString openssl = QStandardPaths::findExecutable(u"openssl"_s);
         if (openssl.isEmpty())
-            GTEST_SKIP() << "no openssl tool";
+            LUMEDRA_SKIP_OUTSIDE_CI("no openssl tool");
         ASSERT_TRUE(m_dir.isValid());
         QProcess make;
         make.setProcessChannelMode(QProcess::MergedChannels);

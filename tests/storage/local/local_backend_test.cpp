@@ -156,6 +156,27 @@ TEST_F(LocalBackendTest, TheStoreAndItsFolderAreForTheOwnerAlone)
     EXPECT_EQ(mode(path()), ownerFile);
 }
 
+TEST(PasswordHashTest, StoredTextsWrittenByEarlierBuildsStillMatch)
+{
+    // Made apart from the program (PBKDF2-HMAC-SHA256 of the UTF-8 password, 32 bytes, Base64):
+    // a change of the stored form, the encoding or the digest locks these accounts out.
+    struct Case {
+        const char16_t *password;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {u"segredo-ana", "pbkdf2-sha256$1000$AAECAwQFBgcICQoLDA0ODw==$2dI58l9zX7CjsMvQlYOXANY0eELfjR19ZE9z9BS//es="},
+        {u"pãssword€",
+         "pbkdf2-sha256$600000$Zml4ZWQtc2FsdC0xNmJ5dA==$AoxHUpdzPRU0iikDN+v0UP4Uj8PGw5BYH4bM1lNtOmw="},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QString stored = QString::fromLatin1(c.stored);
+        EXPECT_TRUE(PasswordHash::verify(QString::fromUtf16(c.password), stored));
+        EXPECT_FALSE(PasswordHash::verify(QString::fromUtf16(c.password) + u' ', stored));
+    }
+}
+
 TEST(PasswordHashTest, MalformedStoredTextsNeverMatch)
 {
     const QString good = PasswordHash::make(u"x"_s, 10);

@@ -2,6 +2,7 @@
 // The show-in-folder request over a private session bus with a stand-in file manager.
 #include "ui/desktop/desktop_services_system.h"
 #include "gui_test_helpers.h"
+#include "support/ci_skip.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
@@ -42,7 +43,7 @@ protected:
     void SetUp() override
     {
         if (QStandardPaths::findExecutable(u"dbus-daemon"_s).isEmpty())
-            GTEST_SKIP() << "dbus-daemon is not installed";
+            LUMEDRA_SKIP_OUTSIDE_CI("dbus-daemon is not installed");
         // The standard session bus, but with its service folders pointed at an empty folder,
         // so no real file manager is started by activation.
         ASSERT_TRUE(configDir.isValid());

@@ -149,19 +149,20 @@ TEST_F(KitTest, toastReplacesTheVisibleNoticeAndClosesByItself)
     MessageBar *first = MessageBar::showToast(page, u"Primeiro"_s, {.durationMs = 0});
     ASSERT_TRUE(first);
     QPointer<MessageBar> firstGuard(first);
-    MessageBar *second = MessageBar::showToast(page, u"Segundo"_s, {.durationMs = 150});
+    // Held by a guard: it closes by itself, possibly while the test waits below.
+    QPointer<MessageBar> second = MessageBar::showToast(page, u"Segundo"_s, {.durationMs = 150});
     ASSERT_TRUE(second);
     const QList<MessageBar *> visible = MessageBar::visibleBars(page);
     ASSERT_EQ(visible.size(), 1);
     EXPECT_EQ(visible.front()->text(), u"Segundo"_s);
     EXPECT_EQ(child<QLabel>(visible.front(), u"messageText"_s)->text(), u"Segundo"_s);
-    waitUntil([&] { return firstGuard.isNull(); });
-
     // At the bottom of the window, inside it.
     EXPECT_GT(second->geometry().top(), window.height() / 2);
     EXPECT_LE(second->geometry().bottom(), window.height());
 
+    waitUntil([&] { return firstGuard.isNull(); });
     waitUntil([&] { return MessageBar::visibleBars(page).isEmpty(); });
+    EXPECT_TRUE(second.isNull()) << "a toast closes by itself";
 }
 
 TEST_F(KitTest, queuedNoticeWaitsForTheVisibleOneAndTheActionRuns)
