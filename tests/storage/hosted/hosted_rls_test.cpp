@@ -41,7 +41,7 @@ const TableCase kTables[] = {
     {"profiles", "id", [](const QString &o) { return Json{{"id", toStd(o)}, {"last_login_at", "x"}}; },
      Json{{"last_login_at", "1999-01-01T00:00:00Z"}}},
     {"lumedra_requests", "user_id",
-     [](const QString &o) { return Json{{"email", "a@b.pt"}, {"user_id", toStd(o)}, {"type", "account_delete"}}; },
+     [](const QString &o) { return Json{{"email", "ana@example.pt"}, {"user_id", toStd(o)}, {"type", "account_delete"}}; },
      Json{{"type", "outra"}}},
 };
 
@@ -142,6 +142,23 @@ TEST_F(HostedRls, NoOtherUserAndNoAnonymousCallerReadsOrChangesAnOwnersRows)
 
     for (const TableCase &t : kTables)
         EXPECT_EQ(ownersRows(t), before[t.table]) << t.table;
+}
+
+TEST_F(HostedRls, ARequestNamesOnlyTheSignedInUsersOwnEmail)
+{
+    const auto request = [](const QString &email, const QString &userId) {
+        return Json{{"email", toStd(email)}, {"user_id", toStd(userId)}, {"type", "account_delete"}};
+    };
+    // Rui files a deletion request for Ana's address under his own id: refused.
+    const QString rui = other->currentUserId();
+    const RawReply forged = rawRest(server, "POST", u"lumedra_requests"_s, other->currentSession()->accessToken,
+                                    dumpJson(request(u"ana@example.pt"_s, rui)));
+    EXPECT_TRUE(forged.status == 401 || forged.status == 403) << forged.status << forged.body.constData();
+    // His own address, in any case, is taken.
+    await(other->from(u"lumedra_requests"_s).insert(request(u"Rui@Example.pt"_s, rui)).execute());
+    const auto rows = server.sql(u"select email from public.lumedra_requests where user_id = $1"_s, {rui});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0], u"Rui@Example.pt");
 }
 
 TEST_F(HostedRls, RowsLeaveWithTheirClient)
