@@ -8,6 +8,7 @@
 #include "core/clients/cliente.h"
 #include "core/entry/funcionario.h"
 #include "storage/backend_factory.h"
+#include "storage/client_rows.h"
 #include "storage/year_rows.h"
 
 #include <QCoreApplication>
@@ -59,7 +60,7 @@ QCoro::Task<int> seed(int count)
         c.responsavel = u"Responsável %1"_s.arg(i + 1);
         c.email = u"geral%1@exemplo.pt"_s.arg(i + 1);
         c.anos = {2025, 2026};
-        co_await backend->from(u"clientes"_s).upsert(c.toDb(uid), u"id"_s).execute();
+        co_await backend->from(u"clientes"_s).upsert(c.toDb(uid), clientesConflictTarget).execute();
         for (int ano : c.anos)
             co_await upsertStaffRow(*backend, c.id, ano, staffOf(i));
     }

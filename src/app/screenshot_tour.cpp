@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "app/screenshot_tour.h"
+#include "storage/client_rows.h"
 
 #include "ui/shell/app_context.h"
 #include "app/app_frame.h"
@@ -69,7 +70,7 @@ QCoro::Task<> seed(Backend &backend)
         c.email = QString::fromUtf16(d.email);
         c.telemovel = QString::fromUtf16(d.telemovel);
         c.anos = d.anos;
-        co_await backend.from(u"clientes"_s).upsert(c.toDb(uid), u"id"_s).execute();
+        co_await backend.from(u"clientes"_s).upsert(c.toDb(uid), clientesConflictTarget).execute();
     }
     Json staff = Json::array();
     Funcionario rita;

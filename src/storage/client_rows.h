@@ -9,6 +9,10 @@
 
 namespace lumedra {
 
+/// The upsert target of `clientes`: a client id is unique within its owner's rows only, so two
+/// accounts may hold the same id.
+inline const QString clientesConflictTarget = QStringLiteral("owner_id,id");
+
 /**
  * The signed-in user's `clientes` rows, all columns. Without @p since: every row, ordered by
  * created_at. With @p since: the rows changed since then (updated_at ≥ since, in that order);

@@ -16,7 +16,7 @@ class Backend;
  *
  *     co_await backend.from(u"pessoal_por_ano"_s).select(u"data"_s)
  *                     .eq(u"owner_id"_s, uid).eq(u"ano"_s, 2026).maybeSingle();
- *     co_await backend.from(u"clientes"_s).upsert(row, u"id"_s).execute();
+ *     co_await backend.from(u"clientes"_s).upsert(row, clientesConflictTarget).execute();
  *     co_await backend.from(u"clientes"_s).remove().eq(u"id"_s, id).eq(u"owner_id"_s, uid).execute();
  *
  * Each call returns the builder; execute() and maybeSingle() take the collected request along

@@ -150,10 +150,16 @@ QCoro::Task<> StaffSaveCycle::load()
         co_return;
     if (failure.isNull()) {
         const QString readError = applyPessoalData(cliente(), ano(), data.is_null() ? nullptr : &data);
-        if (!readError.isEmpty())
+        if (!readError.isEmpty()) {
             failure = readError;
-        else if (!data.is_null())
-            Q_EMIT loaded();
+        } else {
+            if (m_confirmed) {
+                const QList<Funcionario> *lista = cliente().pessoalPorAno.value(ano());
+                m_confirmed->confirm(cliente().id, ano(), lista ? *lista : QList<Funcionario>{});
+            }
+            if (!data.is_null())
+                Q_EMIT loaded();
+        }
     }
     if (!failure.isNull())
         m_syncErrorText = failure;
@@ -167,7 +173,13 @@ QCoro::Task<bool> StaffSaveCycle::save()
         co_return false;
     QPointer<StaffSaveCycle> self(this);
     const QList<Funcionario> *lista = cliente().pessoalPorAno.value(ano());
-    Json data = pessoalToData(lista ? *lista : QList<Funcionario>{});
+    QList<Funcionario> written = lista ? *lista : QList<Funcionario>{};
+    Json data = pessoalToData(written);
+    // Held apart from the page: the save may end after it closed (and the client is then
+    // reached only through its id).
+    const std::shared_ptr<ConfirmedStaff> confirmed = m_confirmed;
+    const QString clienteId = cliente().id;
+    const int year = ano();
     if (isShown()) {
         m_saving = true;
         Q_EMIT stateChanged();
@@ -185,6 +197,8 @@ QCoro::Task<bool> StaffSaveCycle::save()
         if (failure.isNull())
             failure = u""_s;
     }
+    if (failure.isNull() && confirmed)
+        confirmed->confirm(clienteId, year, std::move(written));
     if (!self || !isShown())
         co_return failure.isNull();
     m_saving = false;

@@ -4,6 +4,7 @@
 #include "core/clients/cliente.h"
 #include "core/common/app_lang.h"
 #include "storage/backend.h"
+#include "storage/confirmed_staff.h"
 #include "storage/save_timer.h"
 
 #include <QDateTime>
@@ -94,6 +95,10 @@ public:
 
     StaffSaveCycle(Backend &backend, Cliente &cliente, int ano, AppLang lang, QObject *parent = nullptr);
 
+    /// Where loads and successful saves record what the back end holds (sign-out's flush reads
+    /// it); also a save that ends after the page closed.
+    void setConfirmedStaff(std::shared_ptr<ConfirmedStaff> confirmed) { m_confirmed = std::move(confirmed); }
+
     void setLang(AppLang lang);
 
     bool loading() const { return m_loading; }
@@ -126,6 +131,7 @@ private:
     std::optional<QDateTime> m_lastSavedAt;
     QString m_syncErrorText; ///< the error's own text; humanised when read
     bool m_errorNoticeShown = false;
+    std::shared_ptr<ConfirmedStaff> m_confirmed;
 };
 
 /**

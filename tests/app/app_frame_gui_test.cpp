@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "support/frame_fixture.h"
+#include "storage/year_save_cycle.h"
 
 #include "ui/auth/auth_screen.h"
 #include "ui/auth/password_recovery_dialog.h"
@@ -93,6 +94,22 @@ protected:
         Json answer = co_await m_inner->run(std::move(request));
         --inFlight;
         co_return answer;
+    }
+};
+
+// Refuses staff writes while told to, as a back end gone away would.
+class StaffRefusingBackend final : public DelegatingBackend
+{
+public:
+    using DelegatingBackend::DelegatingBackend;
+    bool refuse = false;
+
+protected:
+    QCoro::Task<Json> executeTable(TableRequest request) override
+    {
+        if (refuse && request.table == u"pessoal_por_ano"_s && request.kind != TableRequest::Kind::Select)
+            throw BackendError(0, u"network_error"_s, u"Connection refused"_s);
+        co_return co_await m_inner->run(std::move(request));
     }
 };
 
@@ -454,6 +471,44 @@ TEST(Shell, SignOutWritesOnlyTheStaffYearsChangedSinceTheyLoaded)
     ASSERT_EQ(flushed.size(), 1);
     ASSERT_EQ(flushed[0].pessoalPorAno.size(), 1);
     EXPECT_TRUE(flushed[0].pessoalPorAno.contains(2025));
+}
+
+TEST(Shell, SignOutWritesAYearWhoseLastSaveFailedEvenWhenItMatchesTheLoadedList)
+{
+    // Loaded X; a save of Y succeeds; the user goes back to X and that save fails. The back end
+    // holds Y: the flush must write X although X is what was loaded.
+    auto dir = std::make_unique<QTemporaryDir>();
+    auto *backend = new StaffRefusingBackend(FrameFixture::makeLocalBackend(dir->path()));
+    FrameFixture f{std::unique_ptr<Backend>(backend)};
+    storedAccountWithClient(f, {2026});
+    putStaffRow(f, u"1"_s, 2026, R"([{"nome":"Rita","precoBase":1000.0}])");
+    QList<Cliente> flushed;
+    f.ctx.flushStaff = [&flushed](QList<Cliente> clientes) -> QCoro::Task<std::optional<QString>> {
+        flushed = clientes;
+        co_return std::nullopt;
+    };
+    f.start();
+    ASSERT_TRUE(waitUntil([&] { return f.shell() && !f.shell()->isLoading() && !f.shell()->clientes().isEmpty(); }));
+    Cliente &cliente = f.shell()->clientes()[0];
+    const QList<Funcionario> x = *cliente.pessoalPorAno.value(2026);
+
+    StaffSaveCycle cycle(*f.backend, cliente, 2026, AppLang::pt);
+    cycle.setConfirmedStaff(f.ctx.confirmedStaff);
+    QList<Funcionario> y = x;
+    y[0].precoBase = 1200.0;
+    cliente.pessoalPorAno[2026] = y;
+    ASSERT_TRUE(QCoro::waitFor(cycle.save()));
+    cliente.pessoalPorAno[2026] = x;
+    backend->refuse = true;
+    ASSERT_FALSE(QCoro::waitFor(cycle.save()));
+    backend->refuse = false;
+
+    f.desktop.answerNextConfirm(true);
+    QTest::mouseClick(f.w<QToolButton>(u"signOutButton"_s), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !f.gate()->showsShell(); }));
+    ASSERT_EQ(flushed.size(), 1);
+    ASSERT_TRUE(flushed[0].pessoalPorAno.contains(2026));
+    EXPECT_EQ(*flushed[0].pessoalPorAno.value(2026), x);
 }
 
 TEST(Shell, WritesOfOneClientGoOutOneAtATimeInTheOrderAsked)

@@ -3,6 +3,7 @@
 // lumedra-devserver over real PostgreSQL that is stopped and started again to take the back end
 // away mid-session.
 #include "support/frame_fixture.h"
+#include "storage/client_rows.h"
 
 #include "hosted_test_support.h"
 
@@ -151,7 +152,7 @@ QString HostedFrame::accountWithOneClient()
     createConfirmedAccount();
     await(f.backend->signInWithPassword(kEmail, kPassword));
     const QString id = uid();
-    await(f.backend->from(u"clientes"_s).upsert(seedCliente(u"11"_s, u"Padaria Sol"_s).toDb(id), u"id"_s).execute());
+    await(f.backend->from(u"clientes"_s).upsert(seedCliente(u"11"_s, u"Padaria Sol"_s).toDb(id), clientesConflictTarget).execute());
     await(f.backend->signOut());
     return id;
 }

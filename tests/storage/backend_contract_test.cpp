@@ -153,7 +153,7 @@ TEST_P(BackendContract, WithoutASessionTablesShowAndTakeNothing)
 {
     {
         auto a = ana();
-        await(a->from(u"clientes"_s).upsert(clientRow(u"900"_s, a->currentUserId(), u"Sapataria"_s), u"id"_s).execute());
+        await(a->from(u"clientes"_s).upsert(clientRow(u"900"_s, a->currentUserId(), u"Sapataria"_s), clientesConflictTarget).execute());
     }
     auto client = store->newClient();
     try {
@@ -169,9 +169,9 @@ TEST_P(BackendContract, ClientUpsertOnIdUpdatesInPlaceAndListsInCreationOrder)
 {
     auto a = ana();
     const QString uid = a->currentUserId();
-    await(a->from(u"clientes"_s).upsert(clientRow(u"1001"_s, uid, u"Padaria"_s), u"id"_s).execute());
-    await(a->from(u"clientes"_s).upsert(clientRow(u"1002"_s, uid, u"Oficina"_s), u"id"_s).execute());
-    await(a->from(u"clientes"_s).upsert(clientRow(u"1001"_s, uid, u"Padaria Nova"_s), u"id"_s).execute());
+    await(a->from(u"clientes"_s).upsert(clientRow(u"1001"_s, uid, u"Padaria"_s), clientesConflictTarget).execute());
+    await(a->from(u"clientes"_s).upsert(clientRow(u"1002"_s, uid, u"Oficina"_s), clientesConflictTarget).execute());
+    await(a->from(u"clientes"_s).upsert(clientRow(u"1001"_s, uid, u"Padaria Nova"_s), clientesConflictTarget).execute());
 
     const Json rows = await(a->from(u"clientes"_s)
                                 .select()
@@ -195,7 +195,7 @@ TEST_P(BackendContract, YearRowsUpsertOnTheTripleAndGoWithTheirClient)
 {
     auto a = ana();
     const QString uid = a->currentUserId();
-    await(a->from(u"clientes"_s).upsert(clientRow(u"2001"_s, uid, u"Loja"_s), u"id"_s).execute());
+    await(a->from(u"clientes"_s).upsert(clientRow(u"2001"_s, uid, u"Loja"_s), clientesConflictTarget).execute());
     for (const char *table : {"pessoal_por_ano", "pressupostos_por_ano", "carteira_digital_por_ano"}) {
         SCOPED_TRACE(table);
         const QString name = QString::fromLatin1(table);
@@ -291,7 +291,7 @@ TEST_P(BackendContract, SingleRowReadsGiveNullOneRowOrAnError)
     store->dropStaffUniqueConstraint();
     auto a = ana();
     const QString uid = a->currentUserId();
-    await(a->from(u"clientes"_s).upsert(clientRow(u"3001"_s, uid, u"Café"_s), u"id"_s).execute());
+    await(a->from(u"clientes"_s).upsert(clientRow(u"3001"_s, uid, u"Café"_s), clientesConflictTarget).execute());
     EXPECT_TRUE(staffOf(*a, u"3001"_s, 2026).is_null());
 
     await(a->from(u"pessoal_por_ano"_s).insert(yearRow(uid, u"3001"_s, 2026, Json::array({1}))).execute());
@@ -308,7 +308,7 @@ TEST_P(BackendContract, StaffSaveFallsBackWhenTheTableLacksItsUniqueKey)
     store->dropStaffUniqueConstraint();
     auto a = ana();
     const QString uid = a->currentUserId();
-    await(a->from(u"clientes"_s).upsert(clientRow(u"4001"_s, uid, u"Talho"_s), u"id"_s).execute());
+    await(a->from(u"clientes"_s).upsert(clientRow(u"4001"_s, uid, u"Talho"_s), clientesConflictTarget).execute());
 
     const BackendError plain = failureOf(a->from(u"pessoal_por_ano"_s)
                                              .upsert(yearRow(uid, u"4001"_s, 2026, Json::array()),
@@ -327,7 +327,7 @@ TEST_P(BackendContract, IncrementalClientSelectionFallsBackToCreatedAt)
 {
     {
         auto a = ana();
-        await(a->from(u"clientes"_s).upsert(clientRow(u"5001"_s, a->currentUserId(), u"Antigo"_s), u"id"_s).execute());
+        await(a->from(u"clientes"_s).upsert(clientRow(u"5001"_s, a->currentUserId(), u"Antigo"_s), clientesConflictTarget).execute());
     }
     const QDateTime since = QDateTime::currentDateTimeUtc().addSecs(-60);
     const QDateTime future = QDateTime::currentDateTimeUtc().addSecs(3600);
@@ -354,7 +354,7 @@ TEST_P(BackendContract, UsersNeverSeeOrChangeEachOthersRows)
     const QString anaId = a->currentUserId();
     const QString ruiId = r->currentUserId();
     ASSERT_NE(anaId, ruiId);
-    await(a->from(u"clientes"_s).upsert(clientRow(u"6001"_s, anaId, u"Da Ana"_s), u"id"_s).execute());
+    await(a->from(u"clientes"_s).upsert(clientRow(u"6001"_s, anaId, u"Da Ana"_s), clientesConflictTarget).execute());
     await(a->from(u"pessoal_por_ano"_s).upsert(yearRow(anaId, u"6001"_s, 2026, Json::array({1})), u"owner_id,cliente_id,ano"_s).execute());
 
     // Reading: Rui sees nothing of Ana's, even when he asks for her owner_id.
@@ -368,8 +368,9 @@ TEST_P(BackendContract, UsersNeverSeeOrChangeEachOthersRows)
     await(r->from(u"clientes"_s).remove().eq(u"id"_s, "6001").execute());
     await(r->from(u"pessoal_por_ano"_s).remove().eq(u"owner_id"_s, toStd(anaId)).execute());
     EXPECT_GE(failureOf(r->from(u"clientes"_s).insert(clientRow(u"6002"_s, anaId, u"Falso"_s)).execute()).httpStatus(), 400);
-    EXPECT_GE(failureOf(r->from(u"clientes"_s).upsert(clientRow(u"6001"_s, ruiId, u"Meu"_s), u"id"_s).execute()).httpStatus(), 400);
-    await(r->from(u"clientes"_s).upsert(clientRow(u"6003"_s, ruiId, u"Do Rui"_s), u"id"_s).execute());
+    // A client id of his own may be the same as hers: each account's ids are its own.
+    await(r->from(u"clientes"_s).upsert(clientRow(u"6001"_s, ruiId, u"Meu"_s), clientesConflictTarget).execute());
+    await(r->from(u"clientes"_s).upsert(clientRow(u"6003"_s, ruiId, u"Do Rui"_s), clientesConflictTarget).execute());
     EXPECT_GE(failureOf(r->from(u"clientes"_s).update(Json{{"owner_id", toStd(anaId)}}).eq(u"id"_s, "6003").execute()).httpStatus(), 400);
     try {
         EXPECT_TRUE(await(r->from(u"profiles"_s).update(Json{{"last_login_at", "x"}}).eq(u"id"_s, toStd(anaId)).select().execute()).empty());
@@ -382,6 +383,11 @@ TEST_P(BackendContract, UsersNeverSeeOrChangeEachOthersRows)
     EXPECT_EQ(mine[0]["nome"], "Da Ana");
     EXPECT_EQ(mine[0]["owner_id"], toStd(anaId));
     EXPECT_EQ(staffOf(*a, u"6001"_s, 2026)["data"], Json::array({1}));
+    QStringList his;
+    for (const Json &row : await(r->from(u"clientes"_s).select(u"id, nome"_s).execute()))
+        his << jsonToText(row["id"]) + u' ' + jsonToText(row["nome"]);
+    his.sort();
+    EXPECT_EQ(his, (QStringList{u"6001 Meu"_s, u"6003 Do Rui"_s}));
     const Json profiles = await(a->from(u"profiles"_s).select(u"id"_s).execute());
     ASSERT_EQ(profiles.size(), 1u);
     EXPECT_EQ(profiles[0]["id"], toStd(anaId));
@@ -390,7 +396,7 @@ TEST_P(BackendContract, UsersNeverSeeOrChangeEachOthersRows)
 TEST_P(BackendContract, NamesFromInputNeverReachTheQuery)
 {
     auto a = ana();
-    await(a->from(u"clientes"_s).upsert(clientRow(u"7001"_s, a->currentUserId(), u"O'Neil"_s), u"id"_s).execute());
+    await(a->from(u"clientes"_s).upsert(clientRow(u"7001"_s, a->currentUserId(), u"O'Neil"_s), clientesConflictTarget).execute());
     EXPECT_EQ(await(a->from(u"clientes"_s).select().eq(u"nome"_s, "O'Neil").execute()).size(), 1u);
     EXPECT_TRUE(await(a->from(u"clientes"_s).select().eq(u"nome"_s, "x' OR '1'='1").execute()).empty());
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // Loading and saving the sole trader versus company comparison on the embedded store.
 #include "core/clients/cliente.h"
+#include "storage/client_rows.h"
 #include "storage/eni_lda_storage.h"
 #include "storage/local/sqlite_database.h"
 #include "storage/year_rows.h"
@@ -23,7 +24,7 @@ protected:
         Cliente cliente;
         cliente.id = u"1700000000001"_s;
         cliente.nome = u"Oficina"_s;
-        await(store->from(u"clientes"_s).upsert(cliente.toDb(store.userId()), u"id"_s).execute());
+        await(store->from(u"clientes"_s).upsert(cliente.toDb(store.userId()), clientesConflictTarget).execute());
     }
 
     std::unique_ptr<EniLdaStorage> storageFor(EniLdaModel &model, AppLang lang = AppLang::pt)

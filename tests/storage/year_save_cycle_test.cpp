@@ -2,6 +2,7 @@
 // The per-year load and debounced save of the staff, assumptions and wallet pages, and the
 // staff flush at sign-out, on the embedded store.
 #include "storage/local/sqlite_database.h"
+#include "storage/client_rows.h"
 #include "storage/year_rows.h"
 #include "storage/year_save_cycle.h"
 #include "support/local_backend_fixture.h"
@@ -34,7 +35,7 @@ protected:
         cliente.id = u"1700000000000"_s;
         cliente.nome = u"Padaria Central"_s;
         cliente.anos = {2026};
-        await(store->from(u"clientes"_s).upsert(cliente.toDb(store.userId()), u"id"_s).execute());
+        await(store->from(u"clientes"_s).upsert(cliente.toDb(store.userId()), clientesConflictTarget).execute());
     }
 
     /// The stored `data` of this client's row of @p table for 2026, or null.

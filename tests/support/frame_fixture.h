@@ -7,6 +7,7 @@
 #include "ui/auth/auth_gate.h"
 #include "app/lumedra_app.h"
 #include "support/fake_desktop_services.h"
+#include "storage/client_rows.h"
 #include "storage/local/local_backend.h"
 
 #include "support/gui_test_helpers.h"
@@ -100,7 +101,7 @@ struct FrameFixture {
     /// Inserts a client row for the signed-in user.
     void insertCliente(const Cliente &c)
     {
-        QCoro::waitFor(backend->from(QStringLiteral("clientes")).upsert(c.toDb(backend->currentUserId()), QStringLiteral("id")).execute());
+        QCoro::waitFor(backend->from(QStringLiteral("clientes")).upsert(c.toDb(backend->currentUserId()), clientesConflictTarget).execute());
     }
 };
 

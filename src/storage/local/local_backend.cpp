@@ -248,11 +248,14 @@ public:
         // an OS crash or power cut could undo is bounded by the timed flush (the file itself
         // is never left corrupt).
         sql.exec(u"PRAGMA synchronous=NORMAL"_s);
-        sql.exec(u"PRAGMA foreign_keys=ON"_s);
         // The system keeps the file's pages cached anyway; a small cache of our own keeps the
         // one full read of the per-year tables after sign-in from holding 2 MiB all session.
         sql.exec(u"PRAGMA cache_size=-128"_s);
+        // Off while the schema steps run (a step may make a referenced table again; with the
+        // keys on, dropping the old one would cascade into every row that references it).
+        sql.exec(u"PRAGMA foreign_keys=OFF"_s);
         migrate();
+        sql.exec(u"PRAGMA foreign_keys=ON"_s);
         loadSchema();
     }
 
@@ -310,6 +313,12 @@ void LocalBackend::Db::migrate()
     }
     for (int step = version; step < steps.size(); ++step)
         sql.exec(steps[step]);
+    if (version != steps.size()) {
+        SqliteStatement check(sql.handle(), u"PRAGMA foreign_key_check"_s);
+        if (check.step())
+            throw BackendError(500, u"local_migration_failed"_s,
+                               u"The local database could not be brought up to date: a row no longer has its client."_s);
+    }
     if (version != steps.size()) {
         SqliteStatement write(sql.handle(),
                               u"INSERT INTO meta (key, value) VALUES ('schema_version', ?) "

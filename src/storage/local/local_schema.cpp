@@ -138,6 +138,34 @@ CREATE TABLE lumedra_requests (
   reason TEXT
 );
 )sql"_s,
+        // Version 2: a client's id is unique within its owner's rows only, as on a hosted
+        // project. SQLite cannot change a key in place: the table is made again and its rows
+        // copied (foreign keys are off while the steps run, and checked before the commit).
+        uR"sql(
+CREATE TABLE clientes_keyed (
+  id TEXT NOT NULL,
+  owner_id TEXT NOT NULL,
+  nome TEXT NOT NULL,
+  nif TEXT,
+  responsavel TEXT,
+  email TEXT,
+  telemovel TEXT,
+  tipo_cliente TEXT NOT NULL DEFAULT 'consultoria',
+  idioma_preferido TEXT DEFAULT 'pt',
+  anos JSONTEXT,
+  created_at TIMESTAMPTEXT NOT NULL,
+  updated_at TIMESTAMPTEXT NOT NULL,
+  PRIMARY KEY (owner_id, id)
+);
+INSERT INTO clientes_keyed (id, owner_id, nome, nif, responsavel, email, telemovel, tipo_cliente,
+                            idioma_preferido, anos, created_at, updated_at)
+  SELECT id, owner_id, nome, nif, responsavel, email, telemovel, tipo_cliente, idioma_preferido, anos,
+         created_at, updated_at
+  FROM clientes;
+DROP TABLE clientes;
+ALTER TABLE clientes_keyed RENAME TO clientes;
+CREATE INDEX clientes_owner_created ON clientes (owner_id, created_at);
+)sql"_s,
     };
     return steps;
 }

@@ -10,11 +10,13 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace lumedra {
 
 class Backend;
+class ConfirmedStaff;
 class BuildInfoCache;
 class RemoteBuildInfoCache;
 class DesktopServices;
@@ -38,6 +40,10 @@ struct AppContext {
     std::function<QCoro::Task<std::optional<QString>>(QList<Cliente> clientes)> flushStaff;
 
     RemoteBuildInfoCache *remoteBuildInfo = nullptr; ///< null: the footer shows "Servidor: v?"
+
+    /// The staff lists the back end confirmed in this sign-in; the shell makes it, the staff
+    /// pages' save cycles add to it, sign-out's flush reads it.
+    std::shared_ptr<ConfirmedStaff> confirmedStaff;
 
     /// Period of the automatic-backup check (6 hours).
     int autoBackupIntervalMs = 21600 * 1000;

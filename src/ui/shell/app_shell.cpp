@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "ui/shell/app_shell.h"
+#include "storage/client_rows.h"
+#include "storage/confirmed_staff.h"
 
 #include "core/app/account_data_export.h"
 #include "ui/shell/app_context.h"
@@ -41,11 +43,6 @@ QString errorText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-QString baselineKey(const QString &id, int year)
-{
-    return id + u'|' + QString::number(year);
-}
-
 struct EntrySpec {
     IconName icon;
     const char16_t *pt;
@@ -71,6 +68,8 @@ AppShell::AppShell(AppContext &ctx, AppLang lang, RootActions root, QWidget *par
     , m_root(std::move(root))
 {
     setObjectName(u"appShell"_s);
+    // A new sign-in knows nothing the back end confirmed yet.
+    m_ctx.confirmedStaff = std::make_shared<ConfirmedStaff>();
 
     m_fullPages = new QStackedWidget(this);
     m_fullPages->setObjectName(u"shellPageStack"_s);
@@ -306,7 +305,7 @@ QCoro::Task<> AppShell::loadClientes()
     if (!self || generation != m_loadGeneration)
         co_return;
     m_clientes = std::move(loaded);
-    m_staffBaseline.clear();
+    m_ctx.confirmedStaff = std::make_shared<ConfirmedStaff>();
     m_listed = true;
     Q_EMIT clientesChanged();
     // Let the list paint before the per-year rows are read: an embedded store answers
@@ -356,21 +355,19 @@ QCoro::Task<> AppShell::preloadPerYear()
         if (!self)
             co_return;
     }
-    rememberStaffBaseline();
-}
-
-void AppShell::rememberStaffBaseline()
-{
-    m_staffBaseline.clear();
+    // What was read is what the back end holds; a year a page loaded meanwhile is already known.
     for (const Cliente &c : std::as_const(m_clientes)) {
-        for (const auto &[year, lista] : c.pessoalPorAno)
-            m_staffBaseline.insert(baselineKey(c.id, year), lista);
+        for (const auto &[year, lista] : c.pessoalPorAno) {
+            if (!m_ctx.confirmedStaff->has(c.id, year))
+                m_ctx.confirmedStaff->confirm(c.id, year, lista);
+        }
     }
 }
 
 QList<Cliente> AppShell::staffToFlush() const
 {
-    // Only the staff years that differ from what was loaded need writing again.
+    // Only the staff years whose list is not the one the back end confirmed (read, or saved
+    // with success) need writing again; a failed or pending save always counts.
     QList<Cliente> out;
     for (const Cliente &c : m_clientes) {
         Cliente copy;
@@ -378,8 +375,7 @@ QList<Cliente> AppShell::staffToFlush() const
         copy.nome = c.nome;
         copy.anos = c.anos;
         for (const auto &[year, lista] : c.pessoalPorAno) {
-            const auto it = m_staffBaseline.constFind(baselineKey(c.id, year));
-            if (it == m_staffBaseline.cend() || *it != lista)
+            if (!m_ctx.confirmedStaff || !m_ctx.confirmedStaff->holds(c.id, year, lista))
                 copy.pessoalPorAno.insert(year, lista);
         }
         if (!copy.pessoalPorAno.isEmpty())
@@ -423,7 +419,7 @@ QCoro::Task<bool> AppShell::saveClienteRow(Cliente cliente, bool isNew)
     co_await awaitClienteTurn(cliente.id, ticket);
     std::optional<QString> error;
     try {
-        co_await backend.from(u"clientes"_s).upsert(cliente.toDb(uid), u"id"_s).execute();
+        co_await backend.from(u"clientes"_s).upsert(cliente.toDb(uid), clientesConflictTarget).execute();
     } catch (const std::exception &e) {
         error = errorText(e);
     }
@@ -496,7 +492,8 @@ QCoro::Task<> AppShell::deleteYearRows(QString clienteId, int ano)
     const QString uid = backend.currentUserId();
     if (uid.isEmpty())
         co_return;
-    m_staffBaseline.remove(baselineKey(clienteId, ano));
+    if (m_ctx.confirmedStaff)
+        m_ctx.confirmedStaff->forget(clienteId, ano);
     QString firstError;
     for (const QString &table : {YearTables::pessoal, YearTables::pressupostos, YearTables::carteira, YearTables::eniLda}) {
         try {

@@ -110,7 +110,6 @@ private:
     void finishClienteWrite(const QString &id, quint64 ticket);
     struct ClienteTurn;
     QList<Cliente> staffToFlush() const;
-    void rememberStaffBaseline();
     Page *buildEntryPage(int index);
     void showNotice(const QString &text);
     QString t2(const QString &pt, const QString &en) const { return _t(pt, en); }
@@ -129,7 +128,6 @@ private:
     QHash<QString, quint64> m_rowWritesAsked; // client id → writes asked for
     QHash<QString, quint64> m_rowWritesDone;  // client id → writes finished
     std::vector<std::coroutine_handle<>> m_rowWriteWaiters;
-    QHash<QString, QList<Funcionario>> m_staffBaseline; // "id|year" → staff as loaded (shared, not copied)
 
     QStackedWidget *m_fullPages;
     QWidget *m_frame;

@@ -2,6 +2,7 @@
 // Row-level security of the project's migration on real PostgreSQL, seen through the REST
 // interface of the stand-in server, and values that must cross the wire unchanged.
 #include "hosted_test_support.h"
+#include "storage/client_rows.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -131,11 +132,15 @@ TEST_F(HostedRls, NoOtherUserAndNoAnonymousCallerReadsOrChangesAnOwnersRows)
             const RawReply inserted = rawRest(server, "POST", table, token, dumpJson(t.row(ownerId)));
             EXPECT_TRUE(inserted.status == 401 || inserted.status == 403 || inserted.status == 409)
                 << inserted.status << inserted.body.constData();
-            // A row of one's own whose key clashes with the owner's (requests have no such key).
+            // A row of one's own with the same client id as the owner's, merged on its key: keys
+            // are per owner, so it is a row of his own (or refused) and hers stay as they were
+            // (checked below). Anonymous callers are refused.
             if (table != u"lumedra_requests"_s || token.isEmpty()) {
                 const RawReply merged = rawRest(server, "POST", table, token, dumpJson(t.row(otherId)),
                                                 "resolution=merge-duplicates");
-                EXPECT_GE(merged.status, 400) << merged.body.constData();
+                if (token.isEmpty()) {
+                    EXPECT_GE(merged.status, 400) << merged.body.constData();
+                }
             }
         }
     }
@@ -187,8 +192,7 @@ TEST_F(HostedRls, ValuesCrossTheWireUnchanged)
     int id = 1;
     for (const char *name : names)
         await(owner->from(u"clientes"_s)
-                  .upsert(Json{{"id", std::to_string(id++)}, {"owner_id", toStd(uid)}, {"nome", name}, {"anos", {2025, 2026}}},
-                          u"id"_s)
+                  .upsert(Json{{"id", std::to_string(id++)}, {"owner_id", toStd(uid)}, {"nome", name}, {"anos", {2025, 2026}}}, clientesConflictTarget)
                   .execute());
     for (const char *name : names) {
         SCOPED_TRACE(name);

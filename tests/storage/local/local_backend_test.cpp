@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // What only the embedded store does: its file, schema versions, hashes, kept sessions, expiry.
 #include "storage/backend_factory.h"
+#include "storage/client_rows.h"
 #include "storage/local/local_backend.h"
 #include "storage/local/local_schema.h"
 #include "storage/memory_session_store.h"
@@ -116,6 +117,42 @@ TEST_F(LocalBackendTest, AFailedMigrationLeavesTheFileAsItWas)
     EXPECT_THROW(open(), BackendError);
     EXPECT_EQ(scalar(path(), u"SELECT count(*) FROM sqlite_master WHERE name = 'meta'"_s), u"0");
     EXPECT_EQ(scalar(path(), u"SELECT count(*) FROM sqlite_master WHERE name = 'auth_users'"_s), u"0");
+}
+
+TEST_F(LocalBackendTest, AFileOfTheFirstSchemaKeepsEveryRowWhenClientsGetTheirOwnersKey)
+{
+    // A store as the first schema left it: one account, a client with staff and an attachment.
+    {
+        ASSERT_TRUE(QDir().mkpath(m_dir.filePath(u"data"_s)));
+        SqliteDatabase db(path());
+        db.exec(u"CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"_s);
+        db.exec(LocalSchema::migrationSteps().at(0));
+        db.exec(u"INSERT INTO meta VALUES ('schema_version', '1');"
+                "INSERT INTO clientes (id, owner_id, nome, anos, created_at, updated_at) VALUES"
+                " ('7', 'u-ana', 'Café', '[2026]', '2026-01-01T00:00:00.000Z', '2026-01-02T00:00:00.000Z');"
+                "INSERT INTO pessoal_por_ano (owner_id, cliente_id, ano, data) VALUES ('u-ana', '7', 2026, '[1]');"
+                "INSERT INTO cliente_anexos (owner_id, cliente_id, ano, title, mime, bytes_base64, size)"
+                " VALUES ('u-ana', '7', 2026, 'a.pdf', 'application/pdf', '', 0);"_s);
+    }
+    { auto b = open(); }
+    EXPECT_EQ(scalar(path(), u"SELECT value FROM meta WHERE key = 'schema_version'"_s),
+              QString::number(LocalBackend::schemaVersion()));
+    EXPECT_EQ(scalar(path(), u"SELECT nome || anos || updated_at FROM clientes WHERE owner_id = 'u-ana' AND id = '7'"_s),
+              u"Café[2026]2026-01-02T00:00:00.000Z");
+    EXPECT_EQ(scalar(path(), u"SELECT data FROM pessoal_por_ano WHERE cliente_id = '7'"_s), u"[1]");
+    EXPECT_EQ(scalar(path(), u"SELECT count(*) FROM cliente_anexos"_s), u"1");
+
+    // Another owner may use the same id now, and the rows still go with their own client.
+    {
+        SqliteDatabase db(path());
+        db.exec(u"PRAGMA foreign_keys=ON;"
+                "INSERT INTO clientes (id, owner_id, nome, created_at, updated_at) VALUES"
+                " ('7', 'u-rui', 'Talho', '2026-01-01T00:00:00.000Z', '2026-01-01T00:00:00.000Z');"
+                "DELETE FROM clientes WHERE owner_id = 'u-ana' AND id = '7';"_s);
+    }
+    EXPECT_EQ(scalar(path(), u"SELECT count(*) FROM pessoal_por_ano"_s), u"0");
+    EXPECT_EQ(scalar(path(), u"SELECT count(*) FROM cliente_anexos"_s), u"0");
+    EXPECT_EQ(scalar(path(), u"SELECT nome FROM clientes WHERE id = '7'"_s), u"Talho");
 }
 
 TEST_F(LocalBackendTest, StoresSaltedPbkdf2HashesWithTheDefaultCount)
@@ -305,7 +342,7 @@ TEST_F(LocalBackendTest, ClientTimestampsFollowTheClock)
     await(b->signInWithPassword(u"ana@example.pt"_s, u"segredo-ana"_s));
     const Json row = {{"id", "1"}, {"owner_id", toStd(b->currentUserId())}, {"nome", "A"},
                       {"updated_at", "1999-01-01T00:00:00Z"}};
-    await(b->from(u"clientes"_s).upsert(row, u"id"_s).execute());
+    await(b->from(u"clientes"_s).upsert(row, clientesConflictTarget).execute());
     m_now = m_now.addSecs(60);
     await(b->from(u"clientes"_s).update(Json{{"nome", "B"}}).eq(u"id"_s, "1").execute());
     const Json read = await(b->from(u"clientes"_s).select(u"created_at, updated_at"_s).execute());
@@ -322,7 +359,7 @@ TEST_F(LocalBackendTest, AnIntegerColumnTakesOnlyWholeNumbersItCanHold)
     auto b = open();
     signUp(*b);
     await(b->signInWithPassword(u"ana@example.pt"_s, u"segredo-ana"_s));
-    await(b->from(u"clientes"_s).upsert(Json{{"id", "1"}, {"owner_id", toStd(b->currentUserId())}, {"nome", "A"}}, u"id"_s).execute());
+    await(b->from(u"clientes"_s).upsert(Json{{"id", "1"}, {"owner_id", toStd(b->currentUserId())}, {"nome", "A"}}, clientesConflictTarget).execute());
     const auto staffRow = [&](const Json &ano) {
         return Json{{"owner_id", toStd(b->currentUserId())}, {"cliente_id", "1"}, {"ano", ano}, {"data", Json::array()}};
     };
