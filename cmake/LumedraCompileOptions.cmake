@@ -15,3 +15,10 @@ target_compile_definitions(lumedra_common_cfg INTERFACE
 target_include_directories(lumedra_common_cfg INTERFACE
   ${PROJECT_SOURCE_DIR}/src
   ${CMAKE_BINARY_DIR}/generated)
+
+# A checking build (-DLUMEDRA_SANITIZE=ON): memory errors and undefined behaviour stop the run.
+if(LUMEDRA_SANITIZE)
+  target_compile_options(lumedra_common_cfg INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  target_link_options(lumedra_common_cfg INTERFACE -fsanitize=address,undefined)
+endif()
