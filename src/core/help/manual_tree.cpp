@@ -112,4 +112,16 @@ QString manualPositionText(qsizetype index, qsizetype count)
     return QString::number(index + 1) + u" / "_s + QString::number(count);
 }
 
+ManualImageSource manualImageSource(const QString &address)
+{
+    if (address.endsWith(u"assets/logo.png"_s))
+        return {ManualImageKind::logo, u":/assets/logo.png"_s};
+    if (address.startsWith(u"assets/"_s))
+        return {ManualImageKind::resource, u":/"_s + address};
+    const QString scheme = address.section(u':', 0, 0).toLower();
+    if (address.contains(u"://"_s) && (scheme == u"http"_s || scheme == u"https"_s))
+        return {ManualImageKind::network, address};
+    return {};
+}
+
 } // namespace lumedra

@@ -49,4 +49,19 @@ qsizetype manualInitialChapter(const QList<ManualNode> &chapters, const QString 
 /// "13 / 19" for index 12 of 19 chapters; empty with no selection.
 QString manualPositionText(qsizetype index, qsizetype count);
 
+/// Where an image of a chapter comes from.
+enum class ManualImageKind { logo, resource, network, none };
+
+struct ManualImageSource {
+    ManualImageKind kind = ManualImageKind::none;
+    QString location; ///< ":/assets/…" for packaged images, the address for network ones
+};
+
+/**
+ * Resolves an image address of a chapter: one ending in "assets/logo.png" is the packaged logo,
+ * any other starting with "assets/" a packaged image, an http(s) address a network image;
+ * anything else shows nothing.
+ */
+ManualImageSource manualImageSource(const QString &address);
+
 } // namespace lumedra
