@@ -19,6 +19,7 @@ QString iconResource(IconName name)
         "people", "help", "support", "person", "cloud_backup", "plus", "trash", "edit", "chevron_right",
         "chevron_down", "arrow_back", "info", "close", "check", "save", "more_vert", "folder", "print",
         "file", "download", "upload", "search", "warning",
+        "arrow_forward", "star", "star_filled", "bookmarks", "send", "book", "checklist", "rocket",
         "tile_staff", "tile_assumptions", "tile_overview", "tile_statements", "tile_wallet",
         "tile_vehicles", "tile_planner", "tile_sole_trader_vs_company", "tile_report",
         "tile_attachments", "tile_diagnosis",

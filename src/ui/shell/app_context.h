@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class QSettings;
+
 namespace lumedra {
 
 class Backend;
@@ -44,6 +46,8 @@ struct AppContext {
     /// The staff lists the back end confirmed in this sign-in; the shell makes it, the staff
     /// pages' save cycles add to it, sign-out's flush reads it.
     std::shared_ptr<ConfirmedStaff> confirmedStaff;
+
+    QSettings *settings = nullptr; ///< the key-value settings store; null: the program's default one
 
     /// Period of the automatic-backup check (6 hours).
     int autoBackupIntervalMs = 21600 * 1000;

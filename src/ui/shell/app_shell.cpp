@@ -16,6 +16,8 @@
 #include "ui/kit/top_bar.h"
 #include "ui/clients/cliente_anos_page.h"
 #include "ui/clients/clientes_page.h"
+#include "ui/help/ajuda_page.h"
+#include "ui/help/contactos_page.h"
 #include "core/entry/per_year_data.h"
 #include "core/files/atomic_write.h"
 #include "ui/desktop/desktop_services.h"
@@ -212,6 +214,10 @@ Page *AppShell::buildEntryPage(int index)
         connect(this, &AppShell::clientesChanged, page, &ClientesPage::refresh);
         return page;
     }
+    if (index == help)
+        return new AjudaPage(m_ctx, lang(), *this, host);
+    if (index == contacts)
+        return new ContactosPage(m_ctx, lang(), host);
     const EntrySpec &e = kEntries[index];
     auto *page = new PlaceholderPage(QString::fromUtf16(e.pt), QString::fromUtf16(e.en), lang(), theme(), {}, host);
     page->setObjectName(u"placeholder_"_s + QString::fromUtf16(e.objectName));
