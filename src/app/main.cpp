@@ -6,6 +6,7 @@
 #include "app/lumedra_app.h"
 #include "app/screenshot_tour.h"
 #include "app/startup.h"
+#include "app/update_gate.h"
 #include "core/app/installer_hooks.h"
 #include "core/common/app_config.h"
 #include "core/common/app_folders.h"
@@ -16,6 +17,7 @@
 #include "storage/remote_build_info.h"
 #include "storage/remote_feed_http.h"
 #include "storage/session_store.h"
+#include "storage/update_framework.h"
 #include "ui/auth/auth_gate.h"
 #include "ui/desktop/desktop_services_qt.h"
 #include "ui/kit/after_paint.h"
@@ -78,6 +80,8 @@ std::unique_ptr<Backend> makeThrowawayStore(const QString &databasePath)
 
 struct Runtime {
     AppConfig config;
+    std::unique_ptr<UpdateFramework> updates;
+    std::unique_ptr<UpdateGate> gate;
     BuildInfoCache buildInfo;
     std::unique_ptr<RemoteBuildInfoCache> remoteBuildInfo;
     std::unique_ptr<Backend> backend;
@@ -85,6 +89,8 @@ struct Runtime {
     AppContext ctx;
     std::unique_ptr<LumedraApp> root;
 };
+
+void showRoot(Runtime &rt);
 
 QCoro::Task<> runStartup(Runtime &rt, bool updated)
 {
@@ -96,11 +102,18 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated)
     rt.remoteBuildInfo = std::make_unique<RemoteBuildInfoCache>(&getFeedOverHttp, config.releaseFeedUrl);
     startReleaseFeedRead(*rt.remoteBuildInfo);
 
+    rt.gate = std::make_unique<UpdateGate>(*rt.updates, config.releaseFeedUrl, [&rt] { showRoot(rt); },
+                                           [] { QCoreApplication::exit(0); });
+    co_await rt.gate->check();
+}
+
+void showRoot(Runtime &rt)
+{
     Backend *backend = rt.backend.get();
     rt.desktop = std::make_unique<DesktopServicesQt>([backend] { return backend->currentUserEmail(); });
     rt.ctx.backend = backend;
     rt.ctx.desktop = rt.desktop.get();
-    rt.ctx.config = config;
+    rt.ctx.config = rt.config;
     rt.ctx.buildInfo = &rt.buildInfo;
     rt.ctx.remoteBuildInfo = rt.remoteBuildInfo.get();
     useSaveCycleFlush(rt.ctx);
@@ -139,7 +152,7 @@ int main(int argc, char **argv)
     }
 
     QApplication app(argc, argv);
-    initUpdateBridge();
+    auto updates = initUpdateBridge();
 
     if (const qsizetype tourAt = args.indexOf(u"--screenshot-tour"_s); tourAt >= 0) {
         if (tourAt + 1 >= args.size()) {
@@ -156,6 +169,7 @@ int main(int argc, char **argv)
     }
 
     Runtime rt;
+    rt.updates = std::move(updates);
     const AppConfigLoad loaded = loadAppConfig(defaultUserConfigFile(), QProcessEnvironment::systemEnvironment());
     for (const QString &w : loaded.warnings)
         std::fprintf(stderr, "lumedra: configuration: %s\n", qPrintable(w));
@@ -174,6 +188,7 @@ int main(int argc, char **argv)
     if (!waitForBackgroundKeeps(5000))
         std::fprintf(stderr, "lumedra: the session could not be kept in time; sign in again next time\n");
     rt.root.reset();
+    rt.gate.reset();
     rt.desktop.reset();
     rt.backend.reset();
     return rc;

@@ -4,13 +4,21 @@
 #include "storage/remote_build_info.h"
 #include "storage/deferred_backend.h"
 #include "storage/session_store.h"
+#include "storage/update_framework.h"
+#include "storage/updater_process.h"
+
+#include <QCoreApplication>
 
 namespace lumedra {
 
-bool initUpdateBridge()
+std::unique_ptr<UpdateFramework> initUpdateBridge()
 {
-    // The installer framework's bridge exists only in Windows installs.
-    return false;
+#ifdef Q_OS_WIN
+    return std::make_unique<UpdaterProcess>(findInstalledUpdater(QCoreApplication::applicationDirPath()));
+#else
+    // The framework installs Windows copies only; a Linux package updates through its system.
+    return makeNoUpdateFramework();
+#endif
 }
 
 QCoro::Task<std::unique_ptr<Backend>> initialiseBackend(const AppConfig &config, BackendMaker make)

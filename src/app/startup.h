@@ -12,11 +12,14 @@ namespace lumedra {
 
 class Backend;
 
+class UpdateFramework;
+
 /**
- * Initialises the installer/update framework's native bridge. There is none on this platform
- * build; failure is expected to be ignored by the caller.
+ * Initialises the bridge to the installer/update framework: on Windows the updater beside the
+ * program (or in the folder above), elsewhere none. Never fails: without a bridge the program
+ * simply asks nothing.
  */
-bool initUpdateBridge();
+std::unique_ptr<UpdateFramework> initUpdateBridge();
 
 /// Makes the back end chosen by the configuration.
 using BackendMaker = std::function<std::unique_ptr<Backend>()>;
