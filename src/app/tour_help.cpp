@@ -24,6 +24,10 @@ QCoro::Task<> tourHelp(TourContext &tour)
     QSettings settings(dir.filePath(u"tour.ini"_s), QSettings::IniFormat);
     QSettings *before = tour.ctx->settings;
     tour.ctx->settings = &settings;
+    // The throw-away store's contact form offers the operator's address, as the built program does.
+    const QString operatorBefore = tour.ctx->config.operatorEmail;
+    if (operatorBefore.isEmpty())
+        tour.ctx->config.operatorEmail = u"suporte@lumedra.pt"_s;
 
     tour.shell->selectEntry(AppShell::help);
     co_await tour.settle(300ms);
@@ -48,6 +52,7 @@ QCoro::Task<> tourHelp(TourContext &tour)
     tour.shell->selectEntry(AppShell::home);
     co_await tour.settle(100ms);
     tour.ctx->settings = before;
+    tour.ctx->config.operatorEmail = operatorBefore;
 }
 
 } // namespace lumedra

@@ -50,14 +50,17 @@ ContactosPage::ContactosPage(AppContext &ctx, AppLang lang, QWidget *parent)
     column->addWidget(m_subtitle);
     column->addSpacing(10);
     column->addWidget(card);
-    column->addStretch(1);
 
-    auto *centre = new QHBoxLayout(canvas);
-    centre->setContentsMargins(32, 28, 32, 28);
     auto *holder = new QWidget(canvas);
     holder->setMaximumWidth(820);
     holder->setLayout(column);
-    centre->addWidget(holder, 1, Qt::AlignTop | Qt::AlignLeft);
+    auto *row = new QHBoxLayout;
+    row->addWidget(holder, 1);
+    row->addStretch(0);
+    auto *outerColumn = new QVBoxLayout(canvas);
+    outerColumn->setContentsMargins(32, 28, 32, 28);
+    outerColumn->addLayout(row);
+    outerColumn->addStretch(1);
     setFocusProxy(m_form);
     retranslate();
 }

@@ -61,6 +61,7 @@ ManualBookScreen::ManualBookScreen(AppLang lang, Theme *theme, QSettings *settin
     connect(m_search, &QLineEdit::textChanged, this, [this] {
         refreshSearchClear();
         refreshIndex();
+        m_index->scrollToTop();
     });
 
     m_modes = new ChoiceChipGroup(theme, this);
@@ -71,6 +72,7 @@ ManualBookScreen::ManualBookScreen(AppLang lang, Theme *theme, QSettings *settin
     connect(m_modes, &ChoiceChipGroup::currentChanged, this, [this](int index) {
         m_mode = index == 0 ? ManualSearchMode::titles : ManualSearchMode::fulltext;
         refreshIndex();
+        m_index->scrollToTop();
     });
 
     auto *panel = new Card(this);

@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTextLayout>
 #include <QVBoxLayout>
 
@@ -189,6 +190,11 @@ QWidget *ManualIndexPane::addLine(const QString &name, const QString &title, con
     line->setObjectName(name + id);
     m_list->addWidget(line);
     return line;
+}
+
+void ManualIndexPane::scrollToTop()
+{
+    m_scroll->verticalScrollBar()->setValue(0);
 }
 
 void ManualIndexPane::setView(const ManualIndexView &view, const QString &selectedId, AppLang lang)

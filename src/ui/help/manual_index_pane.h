@@ -29,6 +29,9 @@ public:
     /// Lists @p view with @p selectedId highlighted.
     void setView(const ManualIndexView &view, const QString &selectedId, AppLang lang);
 
+    /// Back to the top of the list (a new search starts there).
+    void scrollToTop();
+
     /// The ids listed as results, bookmarks or chapters, in the order shown.
     QStringList resultIds() const { return m_resultIds; }
     QStringList bookmarkIds() const { return m_bookmarkIds; }

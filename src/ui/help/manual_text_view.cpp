@@ -43,6 +43,9 @@ ManualTextView::ManualTextView(Theme *theme, QWidget *parent)
     setOpenExternalLinks(false);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse);
     setFrameShape(QFrame::NoFrame);
+    // The chapter sits on the panel itself, not in an input box.
+    setStyleSheet(u"QTextBrowser { border: none; background: transparent; }"_s);
+    viewport()->setAutoFillBackground(false);
     document()->setDocumentMargin(12);
     applyTheme();
 }
