@@ -15,6 +15,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
   fonts-dejavu-core qpdf openssl python3
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()
