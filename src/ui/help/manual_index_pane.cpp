@@ -173,12 +173,16 @@ ManualIndexPane::ManualIndexPane(Theme *theme, QWidget *parent)
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The list shows the panel's own colour underneath.
+    m_scroll->viewport()->setAutoFillBackground(false);
     auto *canvas = new QWidget(m_scroll);
+    canvas->setAutoFillBackground(false);
     canvas->setObjectName(u"manualIndexList"_s);
     m_list = new QVBoxLayout(canvas);
     m_list->setContentsMargins(0, 0, 4, 0);
     m_list->setSpacing(2);
     m_scroll->setWidget(canvas);
+    m_scroll->setStyleSheet(u"QScrollArea#manualIndexScroll, QWidget#manualIndexList { background: transparent; }"_s);
     layout->addWidget(m_scroll, 1);
 }
 

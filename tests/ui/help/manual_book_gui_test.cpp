@@ -23,6 +23,9 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QBuffer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -288,6 +291,44 @@ TEST(ManualReader, AMissingImageIsReportedAndLinksAreNotFollowed)
     QTextBlock quote = view->document()->lastBlock();
     EXPECT_EQ(quote.blockFormat().intProperty(QTextFormat::BlockQuoteLevel), 1);
     EXPECT_EQ(quote.blockFormat().leftMargin(), ManualTextView::kQuoteBar + ManualTextView::kQuotePadding);
+}
+
+TEST(ManualReader, AnImageWithAWebAddressIsFetchedAndShownWhenItArrives)
+{
+    // A one-file web server on this machine: /logo.png answers a PNG, anything else 404.
+    QImage served(40, 20, QImage::Format_ARGB32);
+    served.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    served.save(&buffer, "PNG");
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&] {
+        QTcpSocket *socket = server.nextPendingConnection();
+        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, &png] {
+            const QByteArray request = socket->readAll();
+            const bool found = request.startsWith("GET /logo.png ");
+            const QByteArray body = found ? png : QByteArray("missing");
+            QByteArray reply(found ? "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n" : "HTTP/1.1 404 Not Found\r\n");
+            reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
+            reply += body;
+            socket->write(reply);
+            socket->disconnectFromHost();
+        });
+    });
+    const QString base = u"http://127.0.0.1:%1/"_s.arg(server.serverPort());
+
+    Reader r;
+    r.open();
+    ManualTextView *view = r.screen->chapterView();
+    view->showMarkdown(u"# T\n\n![a](%1logo.png)\n\n![b](%1nada.png)\n"_s.arg(base));
+    ASSERT_TRUE(waitUntil([&] { return view->missingImages().contains(base + u"nada.png"_s); }));
+    ASSERT_TRUE(waitUntil([&] {
+        const QImage shown = view->document()->resource(QTextDocument::ImageResource, QUrl(base + u"logo.png"_s)).value<QImage>();
+        return shown.size() == QSize(40, 20);
+    }));
+    EXPECT_EQ(view->missingImages(), QStringList{base + u"nada.png"_s});
 }
 
 TEST(ManualReader, LanguageChangeKeepsTheChapterAndTheSearch)
