@@ -7,6 +7,8 @@
 
 namespace lumedra {
 
+QCoro::Task<> simulatorsTour(TourContext &tour);
+
 void TourContext::shoot(const QString &name) const
 {
     save(window->grab().toImage(), name);
@@ -14,7 +16,7 @@ void TourContext::shoot(const QString &name) const
 
 QList<TourStep> tourSteps()
 {
-    return {};
+    return {simulatorsTour};
 }
 
 } // namespace lumedra
