@@ -95,8 +95,7 @@ VeiculoSimPar demoVehicles(AppLang lang)
     return par;
 }
 
-template<typename P>
-QCoro::Task<> shootPage(TourContext &tour, P *page, const QString &name)
+QCoro::Task<> shootPage(TourContext &tour, Page *page, QString name)
 {
     tour.shell->pushPage(page);
     co_await tour.settle(400ms);

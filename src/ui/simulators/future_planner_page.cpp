@@ -144,8 +144,8 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
         QLabel *n = label(c, u"muted"_s);
         c->body()->addWidget(t);
         c->body()->addWidget(n);
-        m_texts.append({t, title});
-        m_texts.append({n, note});
+        m_texts.emplaceBack(t, title);
+        m_texts.emplaceBack(n, note);
         return c;
     };
     const auto lineRow = [](Card *c, const QList<Line> &lines) {
@@ -174,12 +174,12 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
     const auto moneyField = [&](Card *c, const QString &name, double FuturePlannerInputs::*member, const Texts &caption) {
         auto [set, shown] = money(member);
         SimNumberField *f = addField(c, name, set, shown);
-        m_captions.append({f, caption});
+        m_captions.emplaceBack(f, caption);
         return f;
     };
     const auto sliderBlock = [&](Card *c, const QString &name, double FuturePlannerInputs::*member, const Texts &caption) {
         QLabel *title = label(c);
-        m_sliderCaptions.append({title, caption});
+        m_sliderCaptions.emplaceBack(title, caption);
         const Slider s = addSlider(c, name, member);
         auto *row = new QHBoxLayout;
         row->addWidget(s.slider, 1);
@@ -208,9 +208,9 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
     m_payback = addLine(hire, u"payback"_s);
     lineRow(hire, {m_custo, m_payback});
     QLabel *hireNote = label(hire, u"muted"_s);
-    m_texts.append({hireNote,
-                    {u"Indicador: Receita por Funcionário. Se contratar e este indicador baixar, a empresa está menos eficiente."_s,
-                     u"Indicator: Revenue per FTE. If you hire and this drops, the company is becoming less efficient."_s}});
+    m_texts.emplaceBack(hireNote,
+                        Texts{u"Indicador: Receita por Funcionário. Se contratar e este indicador baixar, a empresa está menos eficiente."_s,
+                              u"Indicator: Revenue per FTE. If you hire and this drops, the company is becoming less efficient."_s});
     hire->body()->addWidget(hireNote);
     hire->body()->addStretch(1);
 
@@ -227,7 +227,7 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
     m_breakEven = addLine(growth, u"breakEven"_s);
     lineRow(growth, {m_receitaProj, m_breakEven});
     QLabel *cacTitle = label(growth, u"sectionTitle"_s);
-    m_texts.append({cacTitle, {u"CAC e Marketing"_s, u"CAC & Marketing"_s}});
+    m_texts.emplaceBack(cacTitle, Texts{u"CAC e Marketing"_s, u"CAC & Marketing"_s});
     growth->body()->addWidget(cacTitle);
     SimNumberField *cac = moneyField(growth, u"cac"_s, &FuturePlannerInputs::cac, {u"CAC (€)"_s, u"CAC (€)"_s});
     SimNumberField *media = moneyField(growth, u"receitaMediaCliente"_s, &FuturePlannerInputs::receitaMediaCliente,
@@ -266,7 +266,7 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
                 row[c]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             yoyGrid->addWidget(row[c], i + 1, c);
         }
-        m_texts.append({row[0], {QString::fromUtf16(kYoy[i].pt), QString::fromUtf16(kYoy[i].en)}});
+        m_texts.emplaceBack(row[0], Texts{QString::fromUtf16(kYoy[i].pt), QString::fromUtf16(kYoy[i].en)});
         m_yoy << row;
     }
     yoyGrid->setColumnStretch(0, 1);
@@ -278,7 +278,7 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
                      {u"Inclui solvabilidade projetada (simples) e um DCF para estimar valor com base nas projeções."_s,
                       u"Includes projected solvency (simple) and a DCF to estimate value from projections."_s});
     QLabel *horizonTitle = label(dcf);
-    m_texts.append({horizonTitle, {u"Horizonte (anos)"_s, u"Horizon (years)"_s}});
+    m_texts.emplaceBack(horizonTitle, Texts{u"Horizonte (anos)"_s, u"Horizon (years)"_s});
     m_horizonte = new ChoiceChipGroup(ctx.theme, dcf);
     m_horizonte->setObjectName(u"horizonteAnos"_s);
     for (int years = 1; years <= 3; ++years)
@@ -296,7 +296,7 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
         SimNumberField *f = addField(
             dcf, name, [set](FuturePlannerInputs &in, double v) { (in.*set)(v); },
             [member](const FuturePlannerInputs &in) { return plannerCampoPctTexto(in.*member); });
-        m_captions.append({f, caption});
+        m_captions.emplaceBack(f, caption);
         return f;
     };
     SimNumberField *irc = pctField(u"taxaIrcEfetiva"_s, &FuturePlannerInputs::setTaxaIrcEfetivaPct,
@@ -310,7 +310,7 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
                                         {u"Crescimento terminal (%)"_s, u"Terminal growth (%)"_s});
     fieldGrid(dcf, {capex, irc, desconto, terminal});
     QLabel *wcTitle = label(dcf, u"sectionTitle"_s);
-    m_texts.append({wcTitle, {u"Working Capital (dias)"_s, u"Working Capital (days)"_s}});
+    m_texts.emplaceBack(wcTitle, Texts{u"Working Capital (dias)"_s, u"Working Capital (days)"_s});
     dcf->body()->addWidget(wcTitle);
     auto *days = new QGridLayout;
     days->setHorizontalSpacing(14);
@@ -322,7 +322,7 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
     int column = 0;
     for (const auto &[name, member, caption] : dayFields) {
         QLabel *title = label(dcf);
-        m_texts.append({title, caption});
+        m_texts.emplaceBack(title, caption);
         QComboBox *box = addDays(dcf, QString::fromUtf16(name), member);
         title->setBuddy(box);
         days->addWidget(title, 0, column);
@@ -336,7 +336,7 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
     m_valor.value->setFont(strong);
     lineRow(dcf, {m_valor});
     QLabel *tableTitle = label(dcf, u"sectionTitle"_s);
-    m_texts.append({tableTitle, {u"Projeção (simplificada)"_s, u"Projection (simplified)"_s}});
+    m_texts.emplaceBack(tableTitle, Texts{u"Projeção (simplificada)"_s, u"Projection (simplified)"_s});
     dcf->body()->addWidget(tableTitle);
     m_table = new QTableWidget(dcf);
     m_table->setObjectName(u"projecaoTabela"_s);
@@ -412,7 +412,7 @@ QComboBox *FuturePlannerPage::addDays(QWidget *parent, const QString &name, int 
         m_in.*member = box->itemData(index).toInt();
         redraw();
     });
-    m_days.append({box, member});
+    m_days.emplaceBack(box, member);
     return box;
 }
 

@@ -185,7 +185,12 @@ TEST_F(PlannerPageTest, CsvExportedAndPrintedInBothLanguagesThenCleared)
                                       "2;\"144000,00\";\"31400,00\";\"27636,14\";\"22031,36\"\n"
                                       "3;\"172800,00\";\"46180,00\";\"38878,36\";\"27672,85\"\n"));
 
+    // Text being typed survives the language change; the hire's salary is not in the projection.
+    QLineEdit *salary = child<QLineEdit>(page.get(), u"salarioMensal"_s);
+    typeInto(salary, u"1800,5"_s, false);
     page->setLang(AppLang::en);
+    EXPECT_EQ(salary->text(), u"1800,5"_s);
+    EXPECT_EQ(child<QLabel>(page.get(), u"salarioMensalCaption"_s)->text(), u"Monthly salary"_s);
     child<QAction>(page.get(), u"exportAction"_s)->trigger();
     ASSERT_TRUE(waitUntil([&] { return t.desktop.shownInFolder().size() == 2; }));
     const QByteArray en = "Year;Revenue;EBIT;FCF;PV\n"
