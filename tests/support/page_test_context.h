@@ -11,6 +11,7 @@
 #include "ui/shell/page_host.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QList>
 #include <QTemporaryDir>
@@ -81,6 +82,16 @@ inline void typeInto(QLineEdit *edit, const QString &text, bool finish = true)
         QTest::keyClicks(edit, text);
     if (finish)
         QTest::keyClick(edit, Qt::Key_Return);
+}
+
+/// Pastes @p text over the whole of @p edit in one edit, as Ctrl+V does.
+inline void pasteInto(QLineEdit *edit, const QString &text)
+{
+    QApplication::setActiveWindow(edit->window());
+    edit->setFocus(Qt::TabFocusReason);
+    QGuiApplication::clipboard()->setText(text);
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
 }
 
 } // namespace lumedra::test

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "ui/simulators/eni_lda_page.h"
 
+#include "core/common/number_format.h"
 #include "core/files/atomic_write.h"
 #include "core/files/exclusive_write.h"
 #include "storage/backend.h"
@@ -27,6 +28,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>

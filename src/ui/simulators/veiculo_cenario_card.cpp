@@ -43,11 +43,11 @@ constexpr ResultLine kResults[] = {
 
 } // namespace
 
-VeiculoCenarioCard::VeiculoCenarioCard(Theme *theme, VeiculoSimPar &par, VeiculoCenario cenario, QWidget *parent)
+VeiculoCenarioCard::VeiculoCenarioCard(Theme *theme, VeiculoSimPar &par, VeiculoCenario which, QWidget *parent)
     : Card(parent)
     , m_theme(theme)
     , m_par(par)
-    , m_cenario(cenario)
+    , m_cenario(which)
 {
     setObjectName(name(u"cenarioCard"_s));
     QVBoxLayout *body = this->body();

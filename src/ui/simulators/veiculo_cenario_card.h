@@ -33,7 +33,7 @@ class VeiculoCenarioCard final : public Card
     Q_DISABLE_COPY_MOVE(VeiculoCenarioCard)
 
 public:
-    VeiculoCenarioCard(Theme *theme, VeiculoSimPar &par, VeiculoCenario cenario, QWidget *parent = nullptr);
+    VeiculoCenarioCard(Theme *theme, VeiculoSimPar &par, VeiculoCenario which, QWidget *parent = nullptr);
 
     /// Shows the scenario's inputs and @p vista's figures; @p force also rewrites a field being typed in.
     void render(const VeiculoCenarioVista &vista, bool force);

@@ -147,7 +147,7 @@ TEST_F(EniLdaPageTest, SavedReloadedAndClearedOnTheEmbeddedStore)
     EXPECT_EQ(edit(page.get(), "faturacao_anual")->text(), QString());
     EXPECT_EQ(edit(page.get(), "eni_irs")->text(), u"0"_s);
     EXPECT_EQ(edit(page.get(), "eni_ss")->text(), u"4800"_s);
-    EXPECT_EQ(edit(page.get(), "taxa_irc_pct")->text(), u"21"_s);
+    EXPECT_EQ(edit(page.get(), "taxa_irc_pct")->text(), u"21.0"_s) << "as loaded";
     EXPECT_FALSE(child<QLabel>(page.get(), u"eniGuardadoEm"_s)->isVisible());
     EXPECT_EQ(storedRows(u"eni_lda_por_ano"_s)[0]["data"]["faturacao_anual"], 500000.0);
     QTest::mouseClick(child<QWidget>(page.get(), u"saveButton"_s), Qt::LeftButton);
@@ -165,7 +165,7 @@ TEST_F(EniLdaPageTest, BadTextKeepsTheLastGoodValueAndTheLanguageChangesAroundIt
     QLineEdit *revenue = edit(page.get(), "faturacao_anual");
     typeInto(revenue, u"1.000,50"_s);
     EXPECT_EQ(page->model().faturacaoAnual(), 1000.5);
-    typeInto(revenue, u"12abc"_s, false);
+    pasteInto(revenue, u"12abc"_s);
     EXPECT_EQ(page->model().text(EniLdaCampo::faturacao), u"1.000,50"_s);
     auto *error = child<QLabel>(page.get(), u"faturacao_anualError"_s);
     EXPECT_TRUE(error->isVisible());

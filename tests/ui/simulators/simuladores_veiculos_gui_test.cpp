@@ -59,6 +59,13 @@ protected:
 
     void trigger(const QString &action) { child<QAction>(page.get(), action)->trigger(); }
 
+    // A check box takes clicks on its box and label only, not across the width a layout gives it.
+    void tick(const QString &name)
+    {
+        auto *box = child<QCheckBox>(page.get(), name);
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2));
+    }
+
     PageTestContext t;
     std::unique_ptr<SimuladoresVeiculosPage> page;
 };
@@ -125,7 +132,7 @@ TEST_F(VeiculosPageTest, WorkedExampleAndTheAdvancedPanel)
     // The automatic residual replaces the typed one and its field stops taking input.
     type(u"avResidualA"_s, u"5000"_s);
     EXPECT_EQ(text(u"metResidualUsadoA"_s), u"5000.00 €"_s);
-    QTest::mouseClick(child<QCheckBox>(page.get(), u"avResidualAutoA"_s), Qt::LeftButton);
+    tick(u"avResidualAutoA"_s);
     EXPECT_TRUE(page->cenarios().a.residualAuto);
     EXPECT_EQ(edit(u"avResidualA"_s)->text(), u"19262.03"_s);
     EXPECT_TRUE(edit(u"avResidualA"_s)->isReadOnly());
@@ -177,34 +184,39 @@ TEST_F(VeiculosPageTest, ScenarioCardChoices)
     EXPECT_DOUBLE_EQ(page->cenarios().a.usoProfissional, 0.5);
 
     // Detailed expenses keep the total: the single amount moves to "other", and back.
-    QTest::mouseClick(child<QCheckBox>(page.get(), u"despesasDetalhadasA"_s), Qt::LeftButton);
+    tick(u"despesasDetalhadasA"_s);
     EXPECT_TRUE(child<QWidget>(page.get(), u"despesasDetalheA"_s)->isVisible());
     EXPECT_EQ(edit(u"despOutrosA"_s)->text(), u"6150.00"_s);
     EXPECT_TRUE(edit(u"despesasAnuaisA"_s)->isReadOnly());
     type(u"despSegurosA"_s, u"850"_s);
     EXPECT_EQ(text(u"despesasTotalA"_s), u"Total: 7000.00 €"_s);
     EXPECT_EQ(edit(u"despesasAnuaisA"_s)->text(), u"7000.00"_s);
-    QTest::mouseClick(child<QCheckBox>(page.get(), u"despesasDetalhadasA"_s), Qt::LeftButton);
+    tick(u"despesasDetalhadasA"_s);
     EXPECT_FALSE(edit(u"despesasAnuaisA"_s)->isReadOnly());
     EXPECT_DOUBLE_EQ(page->cenarios().a.despesasAnuais, 7000);
 }
 
 TEST_F(VeiculosPageTest, BadInputKeepsTheLastGoodValueAndSaysWhy)
 {
-    type(u"precoComIvaA"_s, u"36900"_s);
     QLineEdit *price = edit(u"precoComIvaA"_s);
-    // Only digits, the point and the comma reach the field.
-    typeInto(price, u"12a-3 €"_s, false);
+    // Only digits, the point and the comma reach the field, typed or pasted.
+    typeInto(price, u"12a-3 x"_s, false);
     EXPECT_EQ(price->text(), u"123"_s);
     EXPECT_DOUBLE_EQ(page->cenarios().a.precoComIva, 123);
-    typeInto(price, u"1,2,3"_s, false);
-    EXPECT_DOUBLE_EQ(page->cenarios().a.precoComIva, 123) << "the last good value stays";
+    pasteInto(price, u"36 900,00 EUR"_s);
+    EXPECT_EQ(price->text(), u"36900,00"_s);
+    EXPECT_DOUBLE_EQ(page->cenarios().a.precoComIva, 36900);
+
+    // Text that does not read as a number changes nothing and says why.
+    pasteInto(price, u"1,2,3"_s);
+    EXPECT_DOUBLE_EQ(page->cenarios().a.precoComIva, 36900) << "the last good value stays";
+    EXPECT_EQ(text(u"resCustoTotalHorizonteA"_s), u"59150.00 €"_s) << "and so do the figures";
     auto *error = child<QLabel>(page.get(), u"precoComIvaAError"_s);
     EXPECT_TRUE(error->isVisible());
     EXPECT_TRUE(error->text().contains(u"1,2,3"_s)) << error->text().toStdString();
     // Leaving the field shows the value kept.
     QTest::keyClick(price, Qt::Key_Return);
-    EXPECT_EQ(price->text(), u"123.00"_s);
+    EXPECT_EQ(price->text(), u"36900.00"_s);
     EXPECT_FALSE(error->isVisible());
     // A comma is the decimal point.
     type(u"precoComIvaA"_s, u"1234,5"_s);

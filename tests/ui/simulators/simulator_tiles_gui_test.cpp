@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // The client hub's tiles 6, 7 and 8 open the simulators for the hub's client and year.
+#include "storage/eni_lda_storage.h"
 #include "support/page_test_context.h"
 #include "ui/clients/cliente_hub_page.h"
 #include "ui/kit/card.h"
