@@ -193,6 +193,8 @@ EniLdaPage::EniLdaPage(AppContext &ctx, QList<Cliente> &clientes, QString client
     m_errorCard = new Card(canvas);
     m_errorCard->setObjectName(u"eniErrorCard"_s);
     m_errorCard->setTone(CardTone::error);
+    // Inside a scroll area a card keeps its natural height; the page scrolls instead.
+    m_errorCard->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *errorRow = new QHBoxLayout;
     m_errorIcon = new QLabel(m_errorCard);
     m_errorText = new QLabel(m_errorCard);
@@ -215,6 +217,7 @@ EniLdaPage::EniLdaPage(AppContext &ctx, QList<Cliente> &clientes, QString client
 
     m_advanced = new SectionCard(ctx.theme, canvas);
     m_advanced->setObjectName(u"eniAjustesAvancados"_s);
+    m_advanced->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *advancedGrid = new QGridLayout;
     advancedGrid->setHorizontalSpacing(16);
     advancedGrid->setVerticalSpacing(10);
@@ -243,6 +246,7 @@ EniLdaPage::EniLdaPage(AppContext &ctx, QList<Cliente> &clientes, QString client
     right->setSpacing(14);
     auto *summary = new Card(canvas);
     summary->setObjectName(u"eniResumoCard"_s);
+    summary->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_summaryTitle = titleLabel(summary);
     summary->body()->addWidget(m_summaryTitle);
     auto *summaryGrid = new QGridLayout;
@@ -324,6 +328,7 @@ void EniLdaPage::setAttachmentContext(std::function<AttachmentContext()> source)
 Card *EniLdaPage::inputsCard(QWidget *parent, QLabel *&title, std::initializer_list<EniLdaCampo> campos)
 {
     auto *card = new Card(parent);
+    card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     title = titleLabel(card);
     card->body()->addWidget(title);
     auto *grid = new QGridLayout;

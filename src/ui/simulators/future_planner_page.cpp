@@ -123,6 +123,8 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
 
     auto *intro = new Card(canvas);
     intro->setObjectName(u"plannerIntro"_s);
+    // Inside a scroll area a card keeps its natural height; the page scrolls instead.
+    intro->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     intro->setTone(CardTone::secondary);
     m_intro = label(intro);
     intro->body()->addWidget(m_intro);
@@ -133,6 +135,7 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
     for (int i = 0; i < 6; ++i) {
         auto *tile = new KpiTile(canvas);
         tile->setObjectName(QString::fromUtf16(kKpis[i].name));
+        tile->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         kpis->addWidget(tile, 0, i);
         kpis->setColumnStretch(i, 1);
         m_kpis << tile;
@@ -142,6 +145,7 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
     const auto card = [this, canvas](const QString &name, const Texts &title, const Texts &note) {
         auto *c = new Card(canvas);
         c->setObjectName(name);
+        c->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         QLabel *t = label(c, u"sectionTitle"_s);
         QLabel *n = label(c, u"muted"_s);
         c->body()->addWidget(t);
@@ -351,10 +355,10 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
 
     auto *cards = new QGridLayout;
     cards->setSpacing(16);
-    cards->addWidget(hire, 0, 0);
-    cards->addWidget(growth, 0, 1);
-    cards->addWidget(yoy, 1, 0);
-    cards->addWidget(dcf, 1, 1);
+    cards->addWidget(hire, 0, 0, Qt::AlignTop);
+    cards->addWidget(growth, 0, 1, Qt::AlignTop);
+    cards->addWidget(yoy, 1, 0, Qt::AlignTop);
+    cards->addWidget(dcf, 1, 1, Qt::AlignTop);
     cards->setColumnStretch(0, 1);
     cards->setColumnStretch(1, 1);
     layout->addLayout(cards);

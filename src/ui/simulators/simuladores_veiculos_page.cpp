@@ -68,7 +68,6 @@ SimuladoresVeiculosPage::SimuladoresVeiculosPage(AppContext &ctx, QList<Cliente>
     connect(m_bar, &TopBar::backRequested, this, [this] { m_host.closePage(this); });
     m_advancedButton = m_bar->addIconAction(IconName::chevronRight, QString(), u"advancedToggle"_s);
     m_advancedButton->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_advancedButton->setCheckable(true);
     connect(m_advancedButton, &QToolButton::clicked, this, [this] { setAdvancedOpen(!m_advancedOpen); });
     m_menuButton = m_bar->addIconAction(IconName::moreVert, QString(), u"optionsMenu"_s);
     m_menuButton->setPopupMode(QToolButton::InstantPopup);
@@ -93,6 +92,7 @@ SimuladoresVeiculosPage::SimuladoresVeiculosPage(AppContext &ctx, QList<Cliente>
 
     auto *goal = new Card(canvas);
     goal->setObjectName(u"objetivoCard"_s);
+    goal->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_goalTitle = wrapped(goal, u"sectionTitle"_s);
     m_goalText = wrapped(goal);
     goal->body()->addWidget(m_goalTitle);
@@ -109,6 +109,7 @@ SimuladoresVeiculosPage::SimuladoresVeiculosPage(AppContext &ctx, QList<Cliente>
 
     auto *best = new Card(canvas);
     best->setObjectName(u"melhorCard"_s);
+    best->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     best->setTone(CardTone::primary);
     m_best = wrapped(best, u"sectionTitle"_s);
     m_best->setObjectName(u"melhorCenario"_s);
@@ -117,6 +118,7 @@ SimuladoresVeiculosPage::SimuladoresVeiculosPage(AppContext &ctx, QList<Cliente>
 
     auto *compare = new Card(canvas);
     compare->setObjectName(u"empresaVsPessoalCard"_s);
+    compare->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_compareTitle = wrapped(compare, u"sectionTitle"_s);
     m_compareText = wrapped(compare, u"muted"_s);
     compare->body()->addWidget(m_compareTitle);
@@ -172,7 +174,6 @@ void SimuladoresVeiculosPage::setAdvancedOpen(bool open)
 {
     m_advancedOpen = open;
     m_bar->setActionIcon(m_advancedButton, open ? IconName::chevronDown : IconName::chevronRight);
-    m_advancedButton->setChecked(open);
     m_cardA->setAdvancedOpen(open);
     m_cardB->setAdvancedOpen(open);
     if (open)

@@ -66,6 +66,7 @@ VeiculoAvancadoPanel::VeiculoAvancadoPanel(Theme *theme, VeiculoSimPar &par, QWi
     , m_par(par)
 {
     setObjectName(u"avancadoPanel"_s);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setTone(CardTone::high);
     QVBoxLayout *body = this->body();
     body->setSpacing(12);

@@ -50,6 +50,8 @@ VeiculoCenarioCard::VeiculoCenarioCard(Theme *theme, VeiculoSimPar &par, Veiculo
     , m_cenario(which)
 {
     setObjectName(name(u"cenarioCard"_s));
+    // Inside a scroll area a card keeps its natural height; the page scrolls instead.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QVBoxLayout *body = this->body();
     body->setSpacing(10);
 

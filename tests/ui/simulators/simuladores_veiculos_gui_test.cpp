@@ -93,6 +93,12 @@ TEST_F(VeiculosPageTest, WorkedExampleAndTheAdvancedPanel)
     ASSERT_TRUE(panel->isVisible());
     EXPECT_FALSE(child<QLabel>(page.get(), u"dicaAvancadoA"_s)->isVisible());
     EXPECT_EQ(text(u"resCustoTotalHorizonteA"_s), u"81044.00 €"_s);
+    // The taller page scrolls; nothing in it is squeezed below its natural height.
+    QCoreApplication::processEvents();
+    for (const QString &name : {u"lugares5A"_s, u"precoComIvaA"_s, u"avTaxaIrc"_s}) {
+        auto *w = child<QWidget>(page.get(), name);
+        EXPECT_GE(w->height(), w->sizeHint().height()) << name.toStdString();
+    }
     const std::pair<QString, QString> shown[] = {
         {u"avTaxaIrc"_s, u"21.00"_s},        {u"avTaxaIva"_s, u"23.00"_s},
         {u"avAnosDetencao"_s, u"4.00"_s},    {u"avLimiteEletrico"_s, u"62500.00"_s},
