@@ -80,8 +80,20 @@ void BM_VehicleRedrawAfterOneInput(benchmark::State &state)
     }
 }
 
-// The same, plus the layout and the paint of the window that follow it.
+// The same, plus the layout and the paint of what changed, as the event loop does next.
 void BM_VehicleRedrawAndPaint(benchmark::State &state)
+{
+    VehiclePage v;
+    bool add = true;
+    for (auto _ : state) {
+        v.keystroke(add);
+        add = !add;
+        QCoreApplication::processEvents();
+    }
+}
+
+// The worst case: the whole 1280×800 window painted again after the keystroke.
+void BM_VehicleRedrawAndFullRepaint(benchmark::State &state)
 {
     VehiclePage v;
     bool add = true;
@@ -120,6 +132,7 @@ void BM_EniLdaPdfWritten(benchmark::State &state)
 
 BENCHMARK(BM_VehicleRedrawAfterOneInput)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VehicleRedrawAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VehicleRedrawAndFullRepaint)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EniLdaPdfWritten)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
