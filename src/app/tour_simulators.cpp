@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -64,14 +65,18 @@ void fillClinicYears(Cliente &c)
         addLine(months, 12, PressupostoTipo::financiamentoSaida, 6000);
     }
     QList<Funcionario> staff;
-    const std::tuple<const char16_t *, const char16_t *, double> people[] = {
-        {u"t1", u"Marta Reis", 1850}, {u"t2", u"Joana Pires", 1250}, {u"t3", u"Luís Neves", 1100}};
-    for (const auto &[id, nome, salario] : people) {
+    struct Person {
+        const char16_t *id;
+        const char16_t *nome;
+        double salario;
+    };
+    const Person people[] = {{u"t1", u"Marta Reis", 1850}, {u"t2", u"Joana Pires", 1250}, {u"t3", u"Luís Neves", 1100}};
+    for (const Person &p : people) {
         Funcionario f;
-        f.id = QString::fromUtf16(id);
-        f.nome = QString::fromUtf16(nome);
+        f.id = QString::fromUtf16(p.id);
+        f.nome = QString::fromUtf16(p.nome);
         f.entradaAno = kYear - 1;
-        f.precoBase = salario;
+        f.precoBase = p.salario;
         f.subsidioRefeicaoMensal = 176;
         staff << f;
     }
@@ -103,7 +108,7 @@ QCoro::Task<> shootPage(TourContext &tour, Page *page, QString name)
 }
 
 // The report's first page as the PDF reader draws it.
-QCoro::Task<> shootPdfFirstPage(TourContext &tour, const QByteArray &pdf)
+QCoro::Task<> shootPdfFirstPage(TourContext &tour, QByteArray pdf)
 {
     QTemporaryDir dir;
     const QString in = dir.filePath(u"report.pdf"_s);
@@ -113,9 +118,9 @@ QCoro::Task<> shootPdfFirstPage(TourContext &tour, const QByteArray &pdf)
     f.close();
     auto process = std::make_unique<QProcess>();
     const QString out = dir.filePath(u"page"_s);
-    const bool started = co_await qCoro(process.get())
-                             .start(u"pdftoppm"_s, {u"-png"_s, u"-r"_s, u"110"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s,
-                                                    u"-singlefile"_s, in, out});
+    // Named first: GCC 12 cannot hold a braced list inside a co_await expression.
+    const QStringList args = {u"-png"_s, u"-r"_s, u"110"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-singlefile"_s, in, out};
+    const bool started = co_await qCoro(process.get()).start(u"pdftoppm"_s, args);
     if (!started) {
         std::fprintf(stderr, "screenshot tour: pdftoppm is not installed; no PDF shot\n");
         co_return;
@@ -147,9 +152,13 @@ QCoro::Task<> simulatorsTour(TourContext &tour)
     vehicles->setCenarios(demoVehicles(lang));
     co_await shootPage(tour, vehicles, u"sim_vehicles"_s);
     vehicles->setAdvancedOpen(true);
-    if (auto *scroll = vehicles->findChild<QScrollArea *>(u"veiculosScroll"_s))
-        scroll->ensureWidgetVisible(vehicles->findChild<QWidget *>(u"avancadoPanel"_s), 0, 0);
     co_await tour.settle(300ms);
+    // The panel at the top of the view, with its metrics.
+    auto *scroll = vehicles->findChild<QScrollArea *>(u"veiculosScroll"_s);
+    auto *panel = vehicles->findChild<QWidget *>(u"avancadoPanel"_s);
+    if (scroll && panel)
+        scroll->verticalScrollBar()->setValue(panel->y() - 12);
+    co_await tour.settle(200ms);
     tour.shoot(u"sim_vehicles_advanced"_s);
     shell->closePage(vehicles);
 
