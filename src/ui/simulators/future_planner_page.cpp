@@ -561,9 +561,9 @@ QCoro::Task<> FuturePlannerPage::print()
     }
     try {
         co_await desktop.tryPrintFile(written.path);
-    } catch (const DesktopServicesError &) {
+    } catch (const DesktopServicesError &e) {
         if (self)
-            desktop.toast(this, _t(u"Não foi possível imprimir."_s, u"Could not print."_s));
+            desktop.toast(this, _t(u"Não foi possível imprimir: "_s, u"Could not print: "_s) + QString::fromUtf8(e.what()));
     }
 }
 
