@@ -9,6 +9,8 @@
 
 namespace lumedra {
 
+QCoro::Task<> simulatorsTour(TourContext &tour);
+
 void TourContext::shoot(const QString &name) const
 {
     save(window->grab().toImage(), name);
@@ -18,6 +20,7 @@ QList<TourStep> tourSteps()
 {
     return {
         &tourHelp,
+        simulatorsTour,
     };
 }
 

@@ -15,12 +15,14 @@ const std::vector<CliCommand> &cliCommands()
 {
     static const std::vector<CliCommand> commands = {
         {"fmt", "eur|pct <number>", "prints a number as money or percent text", cmdFmt},
-        {"vehicle", "<inputs.json>", "runs the vehicle cost simulator on scenarios A and B", cmdVehicle},
+        {"vehicle", "<inputs.json> [--csv] [--lang pt|en]",
+         "runs the vehicle cost simulator on scenarios A and B; --csv prints the page's CSV export", cmdVehicle},
         {"eni", "<values.json> [--report [--company T] [--contact T] [--email T] [--year Y] [--now ISO] "
                 "[--author T] [--consultant]]",
          "sole trader vs company: computed values and figures, or the report text", cmdEni},
-        {"planner", "<account-export.json> --client ID --year Y [--inputs planner.json]",
-         "future planner figures and DCF valuation of one client's year", cmdPlanner},
+        {"planner", "<account-export.json> --client ID --year Y [--inputs planner.json] [--csv] [--lang pt|en]",
+         "future planner figures and DCF valuation of one client's year; --csv prints the page's CSV export",
+         cmdPlanner},
         {"diagnosis", "<account-export.json> --client ID --year Y --month M [--type servicos|comercio|industria] --now ISO",
          "the diagnosis text of one client and month", &runDiagnosis},
         {"report", "<account-export.json> --client ID --year Y --month M --lang pt|en --now ISO",

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "cli/cli_args.h"
 #include "cli/cli_command.h"
+#include "cli/sim_csv_output.h"
 #include "core/clients/account_export.h"
 #include "core/simulators/future_planner_base.h"
+#include "core/simulators/sim_csv.h"
 
 #include <QDateTime>
 
@@ -84,7 +86,7 @@ Json finiteOrNull(double v) { return std::isfinite(v) ? Json(v) : Json(nullptr);
 
 int cmdPlanner(const QStringList &args, CliIo &io)
 {
-    const ParsedArgs p = parseArgs(args, {u"client"_s, u"year"_s, u"inputs"_s}, {});
+    const ParsedArgs p = parseArgs(args, {u"client"_s, u"year"_s, u"inputs"_s, u"lang"_s}, {u"csv"_s});
     if (!p.error.isEmpty()) {
         io.err << "lumedra-cli planner: " << p.error << '\n';
         return 2;
@@ -93,9 +95,12 @@ int cmdPlanner(const QStringList &args, CliIo &io)
     const auto yearText = p.option(u"year"_s);
     if (p.positional.size() != 1 || !clientId || !yearText) {
         io.err << "lumedra-cli planner: usage: lumedra-cli planner <account-export.json> --client ID --year Y "
-                  "[--inputs planner.json]\n";
+                  "[--inputs planner.json] [--csv] [--lang pt|en]\n";
         return 2;
     }
+    const auto lang = langOption(p, "planner", io.err);
+    if (!lang)
+        return 2;
     bool ok = false;
     const int year = yearText->toInt(&ok);
     if (!ok) {
@@ -130,8 +135,12 @@ int cmdPlanner(const QStringList &args, CliIo &io)
     }
 
     const FuturePlannerBase base = futurePlannerBase(*cliente, year);
-    const FuturePlannerCrescimento growth = plannerCrescimento(in, base);
     const std::vector<DcfLinha> rows = projecaoDCF(in, base);
+    if (p.option(u"csv"_s)) {
+        printCsv(io.out, simCsvBytes(plannerCsvRows(rows, *lang)));
+        return 0;
+    }
+    const FuturePlannerCrescimento growth = plannerCrescimento(in, base);
 
     Json out = Json::object();
     out["base"] = {{"R", base.R}, {"C", base.C}, {"F", base.F}, {"D", base.D},

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "cli/cli_args.h"
 #include "cli/cli_command.h"
+#include "cli/sim_csv_output.h"
+#include "core/simulators/sim_csv.h"
 #include "core/simulators/veiculo_sim.h"
+#include "core/simulators/veiculo_vista.h"
 
 #include <cmath>
 #include <variant>
@@ -164,11 +167,19 @@ Json scenarioJson(const VeiculoSimInput &in, const VeiculoSimResultado &r)
 
 int cmdVehicle(const QStringList &args, CliIo &io)
 {
-    if (args.size() != 1) {
-        io.err << "lumedra-cli vehicle: usage: lumedra-cli vehicle <inputs.json>\n";
+    const ParsedArgs p = parseArgs(args, {u"lang"_s}, {u"csv"_s});
+    if (!p.error.isEmpty()) {
+        io.err << "lumedra-cli vehicle: " << p.error << '\n';
         return 2;
     }
-    const auto root = readJsonFile(args.at(0), "vehicle", io.err);
+    if (p.positional.size() != 1) {
+        io.err << "lumedra-cli vehicle: usage: lumedra-cli vehicle <inputs.json> [--csv] [--lang pt|en]\n";
+        return 2;
+    }
+    const auto lang = langOption(p, "vehicle", io.err);
+    if (!lang)
+        return 2;
+    const auto root = readJsonFile(p.positional.at(0), "vehicle", io.err);
     if (!root)
         return 1;
     if (!root->is_object()) {
@@ -184,10 +195,15 @@ int cmdVehicle(const QStringList &args, CliIo &io)
     const auto a = readScenario(*root, "A", VeiculoSimInput::defaultsA(), io.err);
     if (!a)
         return 1;
-    const auto b = readScenario(*root, "B", VeiculoSimInput::defaultsB(AppLang::pt), io.err);
+    // B's default label follows the language, as on the page.
+    const auto b = readScenario(*root, "B", VeiculoSimInput::defaultsB(*lang), io.err);
     if (!b)
         return 1;
 
+    if (p.option(u"csv"_s)) {
+        printCsv(io.out, simCsvBytes(veiculoCsvRows(*a, *b, *lang)));
+        return 0;
+    }
     const VeiculoSimResultado ra = calcular(*a);
     const VeiculoSimResultado rb = calcular(*b);
     Json out = Json::object();

@@ -84,6 +84,10 @@ TEST(CliSimulators, BadInputGivesOneLineOnStderrAndNonZeroExit)
         {"vehicle: invalid JSON", {u"vehicle"_s, fixture("broken.json")}, "not valid JSON"},
         {"vehicle: unknown top-level key", {u"vehicle"_s, fixture("eni_bad_type.json")}, "unknown key"},
         {"vehicle: energy by its label", {u"vehicle"_s, fixture("vehicle_bad_energy.json")}, "A.energia"},
+        {"vehicle: unknown language", {u"vehicle"_s, fixture("vehicle_diesel_vs_electric.json"), u"--csv"_s,
+                                       u"--lang"_s, u"fr"_s}, "--lang"},
+        {"vehicle: --csv with a value", {u"vehicle"_s, fixture("vehicle_diesel_vs_electric.json"), u"--csv=yes"_s},
+         "takes no value"},
         {"eni: missing file", {u"eni"_s, fixture("nope.json")}, "cannot read"},
         {"eni: invalid JSON", {u"eni"_s, fixture("broken.json")}, "not valid JSON"},
         {"eni: value of a wrong kind", {u"eni"_s, fixture("eni_bad_type.json")}, "number or a text"},
@@ -95,6 +99,9 @@ TEST(CliSimulators, BadInputGivesOneLineOnStderrAndNonZeroExit)
         {"planner: invalid JSON", {u"planner"_s, fixture("broken.json"), u"--client"_s, u"100"_s, u"--year"_s,
                                    u"2026"_s}, "not valid JSON"},
         {"planner: no year", {u"planner"_s, fixture("planner_account_export.json"), u"--client"_s, u"100"_s}, "usage"},
+        {"planner: language without a value", {u"planner"_s, fixture("planner_account_export.json"), u"--client"_s,
+                                               u"100"_s, u"--year"_s, u"2026"_s, u"--csv"_s, u"--lang"_s},
+         "needs a value"},
         {"planner: fractional horizon", {u"planner"_s, fixture("planner_account_export.json"), u"--client"_s, u"100"_s,
                                          u"--year"_s, u"2026"_s, u"--inputs"_s, fixture("planner_bad_inputs.json")},
          "whole number"},
@@ -139,6 +146,24 @@ TEST(CliVehicle, DieselAgainstElectric)
     for (auto it = a.begin(); it != a.end(); ++it)
         order.push_back(it.key());
     EXPECT_EQ(order, std::vector<std::string>(std::begin(keys), std::end(keys)));
+}
+
+TEST(CliVehicle, CsvInEitherLanguage)
+{
+    // Header, ten rows, LF endings; the Portuguese decimal comma puts the numbers in quotes.
+    CliRun r = runCli({u"vehicle"_s, fixture("vehicle_diesel_vs_electric.json"), u"--csv"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    QStringList lines = r.out.split(u'\n');
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines.first(), u"Campo;Diesel;Elétrico"_s);
+    EXPECT_EQ(lines.at(10), u"Custo total no horizonte;\"81044,00\";\"60020,00\""_s);
+    EXPECT_TRUE(lines.last().isEmpty());
+
+    r = runCli({u"vehicle"_s, fixture("vehicle_diesel_vs_electric.json"), u"--csv"_s, u"--lang=en"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    lines = r.out.split(u'\n');
+    EXPECT_EQ(lines.first(), u"Field;Diesel;Elétrico"_s) << "labels from the file stay as written";
+    EXPECT_EQ(lines.at(10), u"Total horizon cost;81044.00;60020.00"_s);
 }
 
 TEST(CliEni, ValuesAndFigures)
@@ -216,6 +241,17 @@ TEST(CliPlanner, WorkedExampleFromAnAccountExport)
         EXPECT_NEAR(num(dcf[i], "pv"), expected[i][3], 0.005);
     }
     EXPECT_NEAR(num(out, "valorEmpresa"), 348571.57, 0.005);
+}
+
+TEST(CliPlanner, CsvOfTheProjection)
+{
+    const CliRun r = runCli({u"planner"_s, fixture("planner_account_export.json"), u"--client"_s, u"100"_s,
+                             u"--year"_s, u"2026"_s, u"--csv"_s, u"--lang"_s, u"en"_s});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, u"Year;Revenue;EBIT;FCF;PV\n"
+                     "1;120000.00;19500.00;18596.78;16604.27\n"
+                     "2;144000.00;31400.00;27636.14;22031.36\n"
+                     "3;172800.00;46180.00;38878.36;27672.85\n"_s);
 }
 
 TEST(CliPlanner, InputsFileAndAClientWithoutData)

@@ -53,14 +53,19 @@ QByteArray csvText(const QStringList &header, const QList<QVariantList> &rows)
     return out.toUtf8();
 }
 
+QString csvFileStem(const QString &baseName, const QDateTime &now)
+{
+    QString stamp = toIsoString(now.toLocalTime());
+    stamp.replace(u':', u'-');
+    return safeBaseName(baseName) + u'_' + stamp;
+}
+
 PathResult writeCsv(const QString &baseName, const QStringList &header, const QList<QVariantList> &rows,
                      const QString &folder, const QDateTime &now)
 {
     if (const QString why = ensureFolder(folder); !why.isEmpty())
         return {{}, why};
-    QString stamp = toIsoString(now.toLocalTime());
-    stamp.replace(u':', u'-');
-    const QString path = QDir(folder).filePath(safeBaseName(baseName) + u'_' + stamp + u".csv"_s);
+    const QString path = QDir(folder).filePath(csvFileStem(baseName, now) + u".csv"_s);
     if (const QString why = writeFileAtomically(path, csvText(header, rows)); !why.isEmpty())
         return {{}, why};
     return {QDir::toNativeSeparators(path), {}};

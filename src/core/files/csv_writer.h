@@ -22,6 +22,9 @@ QString csvEscape(const QVariant &cell);
 /// The CSV text: ";" between cells, LF after every line (the last included).
 QByteArray csvText(const QStringList &header, const QList<QVariantList> &rows);
 
+/// "{safe base}_{local time, ':' as '-'}": the name of a CSV file without its ".csv".
+QString csvFileStem(const QString &baseName, const QDateTime &now);
+
 /**
  * Writes "{safe base}_{local time, ':' as '-'}.csv" into @p folder (UTF-8, no byte-order mark),
  * replacing a file of that name. Numbers reach here already formatted by the caller.

@@ -119,16 +119,23 @@ bool eniLdaDisparaCalculo(EniLdaCampo c)
 
 double parseNum(QStringView text)
 {
+    return parseNumChecked(text).value_or(0);
+}
+
+std::optional<double> parseNumChecked(QStringView text)
+{
     QString s = text.trimmed().toString();
     s.remove(u' ');
     if (s.isEmpty())
-        return 0;
+        return 0.0;
     if (s.contains(u',') && s.contains(u'.'))
         s.remove(u'.');
     s.replace(u',', u'.');
     bool ok = false;
     const double v = s.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 QString fmtNum(double v)

@@ -57,6 +57,9 @@ bool eniLdaDisparaCalculo(EniLdaCampo c);
  */
 double parseNum(QStringView text);
 
+/// parseNum that tells bad text apart: nothing when the text (non-empty) is not a finite number.
+std::optional<double> parseNumChecked(QStringView text);
+
 /// A computed value as its field shows it: "0" when not finite, a whole number without
 /// decimals (within 1e-9), else two decimals with a point.
 QString fmtNum(double v);

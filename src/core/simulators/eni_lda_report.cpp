@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "core/simulators/eni_lda_report.h"
 
+#include "core/common/iso8601.h"
 #include "core/common/number_format.h"
 #include "core/simulators/eni_lda_model.h"
 
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <cmath>
 
@@ -169,6 +171,60 @@ QStringList eniLdaPdfLines(const QString &reportText)
     for (QString &line : lines)
         line = pdfSanitize(line);
     return lines;
+}
+
+QByteArray eniLdaPrintHtml(const QString &reportText)
+{
+    const QString title = u"Relatório ENI vs LDA"_s;
+    QString html;
+    html += u"<!doctype html>\n<html lang=\"pt-PT\">\n<head>\n<meta charset=\"utf-8\">\n<title>"_s
+            + title.toHtmlEscaped() + u"</title>\n<style>\n"_s
+            + u"body{font-family:Arial,sans-serif;padding:24px;}\n"_s
+            + u"pre{white-space:pre-wrap;font-size:12px;line-height:1.35;}\n"_s
+            + u"</style>\n</head>\n<body onload=\"window.print()\">\n<h1>"_s + title.toHtmlEscaped()
+            + u"</h1>\n<pre>"_s + reportText.toHtmlEscaped() + u"</pre>\n</body>\n</html>\n"_s;
+    return html.toUtf8();
+}
+
+QString eniLdaEmailSubject(bool consultor, const QString &empresa, int ano)
+{
+    return (consultor ? u"Relatório Lumedra • ENI vs LDA"_s : u"Relatório ENI vs LDA"_s) + u" • "_s + empresa
+           + u" • "_s + QString::number(ano);
+}
+
+QString eniLdaEmailBody(bool consultor, const QString &autor, AppLang lang)
+{
+    const QString hint = _t(lang, u"Relatório copiado para a área de transferência. Cole no corpo do email (Ctrl+V)."_s,
+                            u"Report copied to clipboard. Paste into the email body (Ctrl+V)."_s);
+    if (!consultor && !autor.isEmpty())
+        return autor + u"\n\n"_s + hint;
+    return hint;
+}
+
+QString eniLdaMailto(const QString &subject, const QString &body)
+{
+    // What a URI component keeps unencoded besides letters, digits and "-._~".
+    const QByteArray keep = "!'()*";
+    return u"mailto:?subject="_s + QString::fromLatin1(QUrl::toPercentEncoding(subject, keep)) + u"&body="_s
+           + QString::fromLatin1(QUrl::toPercentEncoding(body, keep));
+}
+
+Json eniLdaAnexoRow(const QString &ownerId, const QString &clienteId, int ano, const QByteArray &pdf,
+                    const QDateTime &now)
+{
+    QDateTime local = now.toLocalTime();
+    local.setTimeSpec(Qt::LocalTime);
+    Json row = Json::object();
+    row["owner_id"] = toStd(ownerId);
+    row["cliente_id"] = toStd(clienteId);
+    row["ano"] = ano;
+    row["title"] = toStd(u"Relatório ENI vs LDA • "_s + QString::number(ano) + u" • "_s + eniLdaStamp(local));
+    row["mime"] = "application/pdf";
+    row["bytes_base64"] = pdf.toBase64().toStdString();
+    row["size"] = pdf.size();
+    row["source"] = "eni_lda";
+    row["created_at"] = toStd(toIsoString(local));
+    return row;
 }
 
 } // namespace lumedra

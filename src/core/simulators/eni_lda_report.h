@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
+#include "core/common/app_lang.h"
+#include "core/common/json_read.h"
+
+#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -50,5 +54,22 @@ bool eniLdaIsHeadingLine(QStringView line);
 
 /// The report text as PDF paragraphs: line ends normalised, split, each line filtered.
 QStringList eniLdaPdfLines(const QString &reportText);
+
+/// The print page (UTF-8): the report in a pre element under an h1, printing itself when opened.
+/// Every inserted text is escaped, so a company name with "<" shows as text.
+QByteArray eniLdaPrintHtml(const QString &reportText);
+
+/// "Relatório ENI vs LDA • {company} • {year}"; the consultant's subject names Lumedra.
+QString eniLdaEmailSubject(bool consultor, const QString &empresa, int ano);
+
+/// The paste hint in @p lang; for anyone but the consultant the author label comes first.
+QString eniLdaEmailBody(bool consultor, const QString &autor, AppLang lang);
+
+/// "mailto:?subject=…&body=…", both percent-encoded as URI components.
+QString eniLdaMailto(const QString &subject, const QString &body);
+
+/// The `cliente_anexos` row of a report PDF filed among the client's attachments.
+Json eniLdaAnexoRow(const QString &ownerId, const QString &clienteId, int ano, const QByteArray &pdf,
+                    const QDateTime &now);
 
 } // namespace lumedra

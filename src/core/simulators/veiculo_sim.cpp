@@ -271,11 +271,20 @@ QString filtrarTextoNumero(QStringView text)
 
 double lerNumeroCampo(QStringView text)
 {
+    return lerNumeroCampoValido(text).value_or(0);
+}
+
+std::optional<double> lerNumeroCampoValido(QStringView text)
+{
     QString s = text.trimmed().toString();
+    if (s.isEmpty())
+        return 0.0;
     s.replace(u',', u'.');
     bool ok = false;
     const double v = s.toDouble(&ok);
-    return ok && std::isfinite(v) ? v : 0;
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
 }
 
 } // namespace lumedra

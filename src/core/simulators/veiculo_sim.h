@@ -156,4 +156,8 @@ QString filtrarTextoNumero(QStringView text);
 /// Reads a number field: ',' is the decimal point; text that is not a number is 0.
 double lerNumeroCampo(QStringView text);
 
+/// Reads a number field strictly: empty is 0, ',' is the decimal point, and text that is not a
+/// number gives nothing (the field keeps its last good value).
+std::optional<double> lerNumeroCampoValido(QStringView text);
+
 } // namespace lumedra

@@ -9,6 +9,9 @@
 #include "ui/kit/page_frame.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/top_bar.h"
+#include "ui/simulators/eni_lda_page.h"
+#include "ui/simulators/future_planner_page.h"
+#include "ui/simulators/simuladores_veiculos_page.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -261,6 +264,19 @@ void ClienteHubPage::reflow()
 
 void ClienteHubPage::openTile(int number)
 {
+    switch (number) {
+    case 6:
+        m_host.pushPage(new SimuladoresVeiculosPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
+        return;
+    case 7:
+        m_host.pushPage(new FuturePlannerPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host, std::nullopt));
+        return;
+    case 8:
+        m_host.pushPage(new EniLdaPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
+        return;
+    default:
+        break;
+    }
     for (const HubTile &t : hubTiles()) {
         if (t.number != number)
             continue;

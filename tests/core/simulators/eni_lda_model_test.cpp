@@ -27,6 +27,12 @@ TEST(EniLdaModel, ParseNum)
         SCOPED_TRACE(c.text.toStdString());
         EXPECT_DOUBLE_EQ(parseNum(c.text), c.value);
     }
+    // The checked form tells the 0 of bad text from a typed or empty 0.
+    for (const QString &bad : {u"abc"_s, u"12abc"_s, u"1.2.3"_s, u"1e999"_s, u","_s})
+        EXPECT_FALSE(parseNumChecked(bad).has_value()) << bad.toStdString();
+    EXPECT_EQ(parseNumChecked(u""_s), 0.0);
+    EXPECT_EQ(parseNumChecked(u"0"_s), 0.0);
+    EXPECT_EQ(parseNumChecked(u"1.000,50"_s), 1000.5);
 }
 
 TEST(EniLdaModel, FmtNum)

@@ -161,3 +161,49 @@ TEST(EniLdaReport, PdfTextFilterAndHeadings)
 
     EXPECT_EQ(eniLdaPdfLines(u"a\r\nb\rc\nção"_s), (QStringList{u"a"_s, u"b"_s, u"c"_s, u"çao"_s}));
 }
+
+TEST(EniLdaReport, PrintPageEscapesEveryInsertedText)
+{
+    EniLdaModel m;
+    EniLdaReportIdentity id = identity();
+    id.empresa = u"<script>alert(1)</script> & \"Filhos\""_s;
+    const QString html = QString::fromUtf8(eniLdaPrintHtml(buildReportText(m, id, kNow)));
+    EXPECT_TRUE(html.startsWith(u"<!doctype html>"_s));
+    EXPECT_TRUE(html.contains(u"<html lang=\"pt-PT\">"_s));
+    EXPECT_TRUE(html.contains(u"<body onload=\"window.print()\">"_s));
+    EXPECT_TRUE(html.contains(u"<h1>Relatório ENI vs LDA</h1>"_s));
+    EXPECT_TRUE(html.contains(u"Empresa: &lt;script&gt;alert(1)&lt;/script&gt; &amp; &quot;Filhos&quot;"_s));
+    EXPECT_FALSE(html.contains(u"<script"_s));
+    EXPECT_EQ(html.count(u"<pre>"_s), 1);
+    EXPECT_TRUE(html.contains(u"Faturação anual: 400 000,00 €"_s)) << "UTF-8 text stays as it is";
+}
+
+TEST(EniLdaReport, EmailLinkAndAttachmentRow)
+{
+    EXPECT_EQ(eniLdaEmailSubject(false, u"Padaria Sol"_s, 2025), u"Relatório ENI vs LDA • Padaria Sol • 2025"_s);
+    EXPECT_EQ(eniLdaEmailSubject(true, u"Padaria Sol"_s, 2025),
+              u"Relatório Lumedra • ENI vs LDA • Padaria Sol • 2025"_s);
+    EXPECT_EQ(eniLdaEmailBody(false, u"user@example.pt"_s, AppLang::en),
+              u"user@example.pt\n\nReport copied to clipboard. Paste into the email body (Ctrl+V)."_s);
+    EXPECT_EQ(eniLdaEmailBody(true, u"Consultor"_s, AppLang::pt),
+              u"Relatório copiado para a área de transferência. Cole no corpo do email (Ctrl+V)."_s);
+    EXPECT_EQ(eniLdaEmailBody(false, QString(), AppLang::en),
+              u"Report copied to clipboard. Paste into the email body (Ctrl+V)."_s);
+
+    // Characters that would end the subject or start another field are encoded.
+    EXPECT_EQ(eniLdaMailto(u"A&B=C ç"_s, u"x\n(y)!"_s), u"mailto:?subject=A%26B%3DC%20%C3%A7&body=x%0A(y)!"_s);
+
+    const QByteArray pdf("%PDF-1.4 bytes");
+    const Json row = eniLdaAnexoRow(u"u1"_s, u"100"_s, 2025, pdf, kNow);
+    std::vector<std::string> keys;
+    for (auto it = row.begin(); it != row.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"owner_id", "cliente_id", "ano", "title", "mime", "bytes_base64",
+                                              "size", "source", "created_at"}));
+    EXPECT_EQ(row["title"], "Relatório ENI vs LDA • 2025 • 2025-03-01 14:05");
+    EXPECT_EQ(row["mime"], "application/pdf");
+    EXPECT_EQ(QByteArray::fromBase64(QByteArray::fromStdString(row["bytes_base64"].get<std::string>())), pdf);
+    EXPECT_EQ(row["size"], pdf.size());
+    EXPECT_EQ(row["source"], "eni_lda");
+    EXPECT_EQ(row["created_at"], "2025-03-01T14:05:59.000");
+}

@@ -268,23 +268,28 @@ TEST(VeiculoSim, DetailedExpensesKeepTheTotal)
 
 TEST(VeiculoSim, NumberFields)
 {
+    // strict: what the page keeps; nothing means the field keeps its last good value.
     struct Case {
         QString typed, kept;
         double value;
+        std::optional<double> strict;
     };
     const Case cases[] = {
-        {u"12,5"_s, u"12,5"_s, 12.5},
-        {u"1.5"_s, u"1.5"_s, 1.5},
-        {u"abc"_s, u""_s, 0},
-        {u"-7"_s, u"7"_s, 7},
-        {u"1e3"_s, u"13"_s, 13},
-        {u"1,2,3"_s, u"1,2,3"_s, 0},
+        {u"12,5"_s, u"12,5"_s, 12.5, 12.5},
+        {u"1.5"_s, u"1.5"_s, 1.5, 1.5},
+        {u"abc"_s, u""_s, 0, 0.0},
+        {u"-7"_s, u"7"_s, 7, 7.0},
+        {u"1e3"_s, u"13"_s, 13, 13.0},
+        {u"1,2,3"_s, u"1,2,3"_s, 0, std::nullopt},
+        {u"."_s, u"."_s, 0, std::nullopt},
+        {u"12,"_s, u"12,"_s, 12, 12.0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
         const QString kept = filtrarTextoNumero(c.typed);
         EXPECT_EQ(kept, c.kept);
         EXPECT_DOUBLE_EQ(lerNumeroCampo(kept), c.value);
+        EXPECT_EQ(lerNumeroCampoValido(kept), c.strict);
     }
 }
 
