@@ -4,6 +4,9 @@
 #include "ui/shell/app_context.h"
 #include "ui/shell/page_host.h"
 #include "ui/shell/placeholder_page.h"
+#include "ui/entry/carteira_page.h"
+#include "ui/entry/pessoal_page.h"
+#include "ui/entry/pressupostos_page.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/card.h"
 #include "ui/kit/page_frame.h"
@@ -261,6 +264,24 @@ void ClienteHubPage::reflow()
 
 void ClienteHubPage::openTile(int number)
 {
+    switch (number) {
+    case 1:
+        m_host.pushPage(new PessoalPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
+        return;
+    case 2: {
+        QPointer<ClienteHubPage> self(this);
+        m_host.pushPage(new PressupostosPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host, [self] {
+            if (self)
+                self->openTile(4);
+        }));
+        return;
+    }
+    case 5:
+        m_host.pushPage(new CarteiraPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
+        return;
+    default:
+        break;
+    }
     for (const HubTile &t : hubTiles()) {
         if (t.number != number)
             continue;
