@@ -3,6 +3,8 @@
 // its own (tour_<feature>.cpp) and adds one line here.
 #include "app/tour_steps.h"
 
+#include "app/tour_entry.h"
+
 #include <QWidget>
 
 namespace lumedra {
@@ -14,7 +16,9 @@ void TourContext::shoot(const QString &name) const
 
 QList<TourStep> tourSteps()
 {
-    return {};
+    return {
+        [](TourContext &tour) { return tourEntry(tour); },
+    };
 }
 
 } // namespace lumedra

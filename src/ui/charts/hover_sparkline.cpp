@@ -4,9 +4,12 @@
 #include "ui/charts/chart_style.h"
 #include "ui/kit/theme_binding.h"
 
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -121,11 +124,11 @@ void HoverSparkline::placeReadout()
     const SparklineLayout l = layout();
     const ChartReadout r = sparklineReadout(m_series, l, *m_hovered, portuguese());
     box->setReadout(r);
-    const QSizeF size = chartReadoutSize(r, box->font(), SparklineLayout::kReadoutWidth);
+    const QSize size = chartReadoutSize(r, box->font(), SparklineLayout::kReadoutWidth).toSize();
     const double left = sparklineReadoutLeft(*m_hovered, int(l.values.size()), width());
     // Its bottom edge 2 units above the sparkline's top.
-    const QPoint at = mapTo(top, QPoint(int(left), int(-2 - size.height())));
-    box->setGeometry(QRect(at, size.toSize()));
+    const QPoint at = mapTo(top, QPoint(int(left), -2 - size.height()));
+    box->setGeometry(QRect(at, size));
     box->show();
     box->raise();
 }

@@ -5,10 +5,13 @@
 #include "ui/kit/theme_binding.h"
 
 #include <QEvent>
+#include <QLocale>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+
+#include <algorithm>
 
 namespace lumedra {
 

@@ -48,14 +48,14 @@ FuncionarioDialog::FuncionarioDialog(Mode mode, const FuncionarioForm &initial, 
     auto *titleLabel = new QLabel(title, this);
     titleLabel->setProperty("role", u"dialogTitle"_s);
     layout->addWidget(titleLabel);
-    auto *form = new QFormLayout;
-    form->addRow(criar ? t(u"ID (único)"_s, u"ID (unique)"_s) : t(u"ID (não editável)"_s, u"ID (read-only)"_s), m_id);
-    form->addRow(t(u"Nome"_s, u"Name"_s), m_nome);
-    form->addRow(t(u"Função"_s, u"Role"_s), m_funcao);
-    form->addRow(criar ? t(u"Ano de entrada"_s, u"Entry year"_s) : t(u"Ano entrada"_s, u"Start year"_s), m_ano);
-    form->addRow(criar ? t(u"Mês de entrada (1-12)"_s, u"Entry month (1-12)"_s) : t(u"Mês entrada"_s, u"Start month"_s),
+    auto *fields = new QFormLayout;
+    fields->addRow(criar ? t(u"ID (único)"_s, u"ID (unique)"_s) : t(u"ID (não editável)"_s, u"ID (read-only)"_s), m_id);
+    fields->addRow(t(u"Nome"_s, u"Name"_s), m_nome);
+    fields->addRow(t(u"Função"_s, u"Role"_s), m_funcao);
+    fields->addRow(criar ? t(u"Ano de entrada"_s, u"Entry year"_s) : t(u"Ano entrada"_s, u"Start year"_s), m_ano);
+    fields->addRow(criar ? t(u"Mês de entrada (1-12)"_s, u"Entry month (1-12)"_s) : t(u"Mês entrada"_s, u"Start month"_s),
                  m_mes);
-    layout->addLayout(form);
+    layout->addLayout(fields);
 
     auto *row = new QHBoxLayout;
     row->addStretch(1);

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <optional>
+
 class QGridLayout;
 class QLabel;
 class QToolButton;

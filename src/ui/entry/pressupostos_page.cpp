@@ -398,23 +398,20 @@ QCoro::Task<> PressupostosPage::copyPrevious()
     }
     const bool temLinhas = !c->pressupostosPorAnoMes[m_ano][mes].isEmpty();
     const QString title = _t(u"Copiar mês anterior"_s, u"Copy previous month"_s);
-    bool substituir = false;
-    if (temLinhas) {
-        const int choice = co_await askChoice(
-            this, u"copyMonthDialog"_s, title,
-            _t(u"Este mês já tem inputs. Queres substituir ou adicionar?"_s, u"This month already has inputs. Replace or add?"_s),
-            {_t(u"Cancelar"_s, u"Cancel"_s), _t(u"Adicionar"_s, u"Add"_s), _t(u"Substituir"_s, u"Replace"_s)});
-        if (!self || choice == 0)
-            co_return;
-        substituir = choice == 2;
-    } else {
-        const int choice = co_await askChoice(
-            this, u"copyMonthDialog"_s, title,
-            _t(u"Queres copiar os inputs do mês anterior?"_s, u"Copy inputs from previous month?"_s),
-            {_t(u"Cancelar"_s, u"Cancel"_s), _t(u"Copiar"_s, u"Copy"_s)});
-        if (!self || choice == 0)
-            co_return;
-    }
+    // Two questions: replace or add into a month with lines, a plain copy otherwise.
+    const QString text = temLinhas ? _t(u"Este mês já tem inputs. Queres substituir ou adicionar?"_s,
+                                        u"This month already has inputs. Replace or add?"_s)
+                                   : _t(u"Queres copiar os inputs do mês anterior?"_s, u"Copy inputs from previous month?"_s);
+    QStringList buttons;
+    buttons << _t(u"Cancelar"_s, u"Cancel"_s);
+    if (temLinhas)
+        buttons << _t(u"Adicionar"_s, u"Add"_s) << _t(u"Substituir"_s, u"Replace"_s);
+    else
+        buttons << _t(u"Copiar"_s, u"Copy"_s);
+    const int choice = co_await askChoice(this, u"copyMonthDialog"_s, title, text, buttons);
+    if (!self || choice == 0)
+        co_return;
+    const bool substituir = temLinhas && choice == 2;
     Cliente *now = cliente();
     if (!now)
         co_return;

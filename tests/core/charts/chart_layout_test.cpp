@@ -124,7 +124,7 @@ TEST(SparklineLayout, HoverReadoutAndLabels)
     s.values = {100, std::numeric_limits<double>::quiet_NaN(), 80};
     s.labels = {u"Jan"_s, u"Fev"_s};
     s.tooltipYear = 2026;
-    s.valueFormatter = [](double x) { return QString::number(x) + u" €"_s; };
+    s.valueFormatter = [](double x) -> QString { return QString::number(x) + u" €"_s; };
     const SparklineLayout l = sparklineLayout(s.values, 200, 40);
     const ChartReadout r = sparklineReadout(s, l, 1, true);
     EXPECT_EQ(r.title, u"Mar 2026 • 80 €"_s) << "labelled by the value's own index";

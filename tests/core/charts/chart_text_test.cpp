@@ -29,7 +29,7 @@ TEST(ChartText, MonthAbbreviationsClampTheIndex)
 TEST(ChartText, ValuesDifferencesAndPercentages)
 {
     const ChartValueFormatter none;
-    const ChartValueFormatter euros = [](double x) { return QString::number(x, 'f', 2) + u" €"_s; };
+    const ChartValueFormatter euros = [](double x) -> QString { return QString::number(x, 'f', 2) + u" €"_s; };
     EXPECT_EQ(chartValueText(1234.5, none), u"1235"_s) << "halves away from zero";
     EXPECT_EQ(chartValueText(-0.4, none), u"0"_s);
     EXPECT_EQ(chartValueText(-2.5, none), u"-3"_s);

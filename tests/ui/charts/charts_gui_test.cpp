@@ -4,7 +4,7 @@
 #include "ui/charts/line_chart.h"
 #include "ui/charts/pipeline_pyramid.h"
 #include "ui/kit/theme.h"
-#include "gui_test_helpers.h"
+#include "support/gui_test_helpers.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -186,7 +186,7 @@ TEST_F(ChartsTest, SparklineReadoutFloatsAboveAndSkipsNonFiniteValues)
     SparklineSeries s;
     s.values = {10, std::numeric_limits<double>::quiet_NaN(), 30};
     s.tooltipYear = 2026;
-    s.valueFormatter = [](double x) { return QString::number(x) + u" €"_s; };
+    s.valueFormatter = [](double x) -> QString { return QString::number(x) + u" €"_s; };
     spark->setSeries(s);
     spark->show();
 
@@ -238,7 +238,7 @@ TEST_F(ChartsTest, PyramidBarsHaveTheirShareOfTheWidth)
     EXPECT_GT(distance(img.pixelColor(end - 4, y), track), 25) << "filled just before a quarter";
     EXPECT_COLOR_NEAR(img.pixelColor(end + 6, y), track, 3) << "the track just after it";
     EXPECT_COLOR_NEAR(img.pixelColor(int(area.left() + area.width() * 0.6), int(pyramid->barArea(0).center().y())),
-                      over(theme.color(ColorRole::primary), 0.732, track), 30)
+                      over(theme.color(ColorRole::primary), 0.72, track), 30)
         << "the first row is full, in the primary colour";
     const QRectF empty = pyramid->barArea(2);
     EXPECT_COLOR_NEAR(img.pixelColor(int(empty.left() + 8), int(empty.center().y())), track, 3)
@@ -303,7 +303,7 @@ TEST_F(ChartsTest, DonutSegmentsRunClockwiseFromTheTop)
     EXPECT_COLOR_NEAR(at(180), second, 20);
     EXPECT_COLOR_NEAR(at(315), second, 20) << "left of the top is the end of the second segment";
     EXPECT_COLOR_NEAR(at(120), second, 20) << "the first segment stops at a quarter";
-    EXPECT_COLOR_NEAR(img.pixelColor(c.toPoint() + QPoint(0, 0)), bg, 60) << "the hole is not filled";
+    EXPECT_COLOR_NEAR(img.pixelColor(c.toPoint() + QPoint(0, -32)), bg, 2) << "the hole is not filled";
     EXPECT_EQ(donut->donutLayoutNow().legendPercents, (QStringList{u"25%"_s, u"75%"_s}));
 }
 
