@@ -4,6 +4,10 @@
 #include "ui/shell/app_context.h"
 #include "ui/shell/page_host.h"
 #include "ui/shell/placeholder_page.h"
+#include "ui/analysis/demonstracoes_financeiras_page.h"
+#include "ui/analysis/diagnostico_page.h"
+#include "ui/analysis/relatorio_digital_page.h"
+#include "ui/analysis/visao_geral_page.h"
 #include "ui/entry/carteira_page.h"
 #include "ui/entry/pessoal_page.h"
 #include "ui/entry/pressupostos_page.h"
@@ -276,9 +280,28 @@ void ClienteHubPage::openTile(int number)
         }));
         return;
     }
+    case 3:
+        m_host.pushPage(new VisaoGeralPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
+        return;
+    case 4:
+        m_host.pushPage(new DemonstracoesFinanceirasPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
+        return;
     case 5:
         m_host.pushPage(new CarteiraPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
         return;
+    case 9:
+        m_host.pushPage(new RelatorioDigitalPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
+        return;
+    case 11: {
+        // Until the planner page exists, its tile's page stands in; the prefill waits for it.
+        QPointer<ClienteHubPage> self(this);
+        m_host.pushPage(new DiagnosticoPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host,
+                                            [self](const FuturePlannerPrefill &) {
+                                                if (self)
+                                                    self->openTile(7);
+                                            }));
+        return;
+    }
     default:
         break;
     }
