@@ -14,7 +14,7 @@ PACKAGES=(
   libpq-dev postgresql-15
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
-  fonts-dejavu-core qpdf openssl
+  fonts-dejavu-core qpdf openssl chromium
 )
 
 missing=()

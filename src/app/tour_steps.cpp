@@ -3,6 +3,7 @@
 // its own (tour_<feature>.cpp) and adds one line here.
 #include "app/tour_steps.h"
 
+#include "app/tour_analysis.h"
 #include "app/tour_entry.h"
 
 #include <QWidget>
@@ -18,6 +19,7 @@ QList<TourStep> tourSteps()
 {
     return {
         [](TourContext &tour) { return tourEntry(tour); },
+        [](TourContext &tour) { return tourAnalysis(tour); },
     };
 }
 
