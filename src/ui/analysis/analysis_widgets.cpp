@@ -48,6 +48,17 @@ ChipTone chipTone(EstadoMes e)
     return ChipTone::outline;
 }
 
+namespace fixedColor {
+QColor red() { return QColor(0xe5, 0x39, 0x35); }
+QColor amber() { return QColor(0xff, 0xb3, 0x00); }
+QColor green() { return QColor(0x43, 0xa0, 0x47); }
+QColor orange() { return QColor(0xfb, 0x8c, 0x00); }
+QColor blue() { return QColor(0x1e, 0x88, 0xe5); }
+QColor purple() { return QColor(0x8e, 0x24, 0xaa); }
+QColor teal() { return QColor(0x00, 0x89, 0x7b); }
+QColor lightGreen() { return QColor(0x9c, 0xcc, 0x65); }
+} // namespace fixedColor
+
 void paintChipCell(QTableWidgetItem *item, ChipTone tone, const Theme *theme)
 {
     ColorRole bg = ColorRole::surfaceContainerHighest;

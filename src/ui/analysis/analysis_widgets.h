@@ -3,6 +3,7 @@
 
 #include "ui/kit/chip.h"
 
+#include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,6 +27,19 @@ class Theme;
 ChipTone chipTone(Semaforo s);
 ChipTone chipTone(SemaforoBalanco s);
 ChipTone chipTone(EstadoMes e);
+
+/// Colours whose meaning does not change with the theme: the dashboard's signals (red, amber,
+/// green) and its cost and wallet categories.
+namespace fixedColor {
+QColor red();
+QColor amber();
+QColor green();
+QColor orange();
+QColor blue();
+QColor purple();
+QColor teal();
+QColor lightGreen();
+} // namespace fixedColor
 
 /// Gives a table cell the container colours of a chip of @p tone.
 void paintChipCell(QTableWidgetItem *item, ChipTone tone, const Theme *theme);

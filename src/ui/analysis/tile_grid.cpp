@@ -29,6 +29,13 @@ void TileGrid::setSpacing(int spacing)
     relayout(width());
 }
 
+void TileGrid::setTileAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    m_columns = 0;
+    relayout(width());
+}
+
 void TileGrid::addTile(QWidget *tile)
 {
     tile->setParent(this);
@@ -83,10 +90,13 @@ void TileGrid::relayout(int width)
         m_grid->removeWidget(t);
     for (int c = 0; c < m_grid->columnCount(); ++c)
         m_grid->setColumnStretch(c, 0);
+    const bool aligned = m_alignment != Qt::Alignment();
     for (int i = 0; i < m_tiles.size(); ++i)
-        m_grid->addWidget(m_tiles[i], i / columns, i % columns);
+        m_grid->addWidget(m_tiles[i], i / columns, i % columns, m_alignment);
     for (int c = 0; c < columns; ++c)
-        m_grid->setColumnStretch(c, 1);
+        m_grid->setColumnStretch(c, aligned ? 0 : 1);
+    if (aligned)
+        m_grid->setColumnStretch(columns, 1);
     updateGeometry();
 }
 

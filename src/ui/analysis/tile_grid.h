@@ -31,6 +31,8 @@ public:
     int count() const { return static_cast<int>(m_tiles.size()); }
     int columns() const { return m_columns; }
     void setSpacing(int spacing);
+    /// Where a tile narrower than its cell sits (default: it fills the cell).
+    void setTileAlignment(Qt::Alignment alignment);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -49,6 +51,7 @@ private:
     int m_columns = 0;
     int m_spacing = 12;
     int m_lastWidth = -1;
+    Qt::Alignment m_alignment;
 };
 
 } // namespace lumedra
