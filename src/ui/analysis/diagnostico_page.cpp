@@ -28,6 +28,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -40,7 +41,7 @@ namespace lumedra {
 
 namespace {
 
-enum ExportChoice { fechar = 10, copiarTexto, guardarTxt, guardarPdf };
+enum ExportChoice { escolhaFechar = 10, escolhaCopiar, escolhaTxt, escolhaPdf };
 
 Card *titledCard(const QString &objectName, QWidget *parent, QLabel **title, QHBoxLayout **header = nullptr)
 {
@@ -206,8 +207,9 @@ DiagnosticoPage::DiagnosticoPage(AppContext &ctx, QList<Cliente> &clientes, QStr
     scoreCard->setObjectName(u"diagScoreCard"_s);
     auto *scoreRow = new QHBoxLayout;
     auto *scoreCol = new QVBoxLayout;
-    scoreCol->addWidget(makeHeading(u"diagScoreTitle"_s, scoreCard));
-    static_cast<QLabel *>(scoreCol->itemAt(0)->widget())->setText(u"Score global"_s);
+    QLabel *scoreTitulo = makeHeading(u"diagScoreTitle"_s, scoreCard);
+    scoreTitulo->setText(u"Score global"_s);
+    scoreCol->addWidget(scoreTitulo);
     auto *scoreLine = new QHBoxLayout;
     m_score = plainLabel({}, u"diagScore"_s, scoreCard);
     QFont sf = m_score->font();
@@ -525,10 +527,10 @@ QCoro::Task<> DiagnosticoPage::exportar()
         int code;
         ButtonVariant variant;
     } specs[] = {
-        {u"Fechar", u"diagExportClose", fechar, ButtonVariant::text},
-        {u"Copiar", u"diagExportCopy", copiarTexto, ButtonVariant::tonal},
-        {u"Guardar .txt", u"diagExportTxt", guardarTxt, ButtonVariant::tonal},
-        {u"Guardar PDF", u"diagExportPdf", guardarPdf, ButtonVariant::filled},
+        {u"Fechar", u"diagExportClose", escolhaFechar, ButtonVariant::text},
+        {u"Copiar", u"diagExportCopy", escolhaCopiar, ButtonVariant::tonal},
+        {u"Guardar .txt", u"diagExportTxt", escolhaTxt, ButtonVariant::tonal},
+        {u"Guardar PDF", u"diagExportPdf", escolhaPdf, ButtonVariant::filled},
     };
     for (const auto &s : specs) {
         auto *b = new QPushButton(QString::fromUtf16(s.label), dialog);
@@ -549,9 +551,9 @@ QCoro::Task<> DiagnosticoPage::exportar()
         co_return;
     m_busy = false;
     switch (choice) {
-    case copiarTexto: copiar(u"Copiado para a área de transferência."_s, -1); break;
-    case guardarTxt: guardarTxt(); break;
-    case guardarPdf: guardarPdf(); break;
+    case escolhaCopiar: copiar(u"Copiado para a área de transferência."_s, -1); break;
+    case escolhaTxt: guardarTxt(); break;
+    case escolhaPdf: guardarPdf(); break;
     default: break;
     }
 }
