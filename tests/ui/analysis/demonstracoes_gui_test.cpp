@@ -108,8 +108,9 @@ TEST(BalancoPage, ChangeLinesHistoryAndTheLightKeepItsPortugueseLabel)
         f.show(std::make_unique<BalancoPage>(f.ctx, f.clientes, u"c1"_s, 2026, AppLang::en, f.host));
     child<QCheckBox>(page.get(), u"balanceChangeSwitch"_s)->setChecked(true);
     for (QLabel *d : page->findChildren<QLabel *>()) {
-        if (d->objectName().startsWith(u"balanceDelta_"_s))
+        if (d->objectName().startsWith(u"balanceDelta_"_s)) {
             EXPECT_FALSE(d->isVisible()) << "no change lines in January";
+        }
     }
 
     child<QComboBox>(page.get(), u"balanceMonthCombo"_s)->setCurrentIndex(1);
