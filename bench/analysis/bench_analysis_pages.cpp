@@ -5,6 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen build/bench/bench_analysis_pages
 #include "analysis_portfolio.h"
 #include "core/analysis/dashboard_figures.h"
+#include "ui/analysis/dashboard_page.h"
 #include "ui/analysis/relatorio_digital_page.h"
 #include "ui/desktop/desktop_services.h"
 #include "ui/kit/theme.h"
@@ -12,6 +13,7 @@
 #include "ui/shell/page_host.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -40,6 +42,31 @@ void BM_DashboardFigureSet(benchmark::State &state)
     state.SetLabel("target < 16 ms at 1000");
 }
 BENCHMARK(BM_DashboardFigureSet)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One tick of the dashboard page as the timer runs it: every figure recomputed, the changed
+// widgets updated and the dirty part of the window painted. The clock moves a minute per tick
+// so the header changes, as it does once a minute in use.
+void BM_DashboardPageTick(benchmark::State &state)
+{
+    QList<Cliente> clientes = carteiraDeClientes(static_cast<int>(state.range(0)));
+    Theme theme;
+    AppContext ctx;
+    ctx.theme = &theme;
+    QDateTime now = agoraPaginas();
+    ctx.clock = [&now] { return now; };
+    DashboardPage page(ctx, clientes, AppLang::pt);
+    page.clock()->stop();
+    page.resize(1280, 800);
+    page.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        now = now.addSecs(60);
+        page.tick();
+        QCoreApplication::processEvents();
+    }
+    state.SetLabel("target < 4 ms at 200");
+}
+BENCHMARK(BM_DashboardPageTick)->Arg(200)->Unit(benchmark::kMillisecond);
 
 // Construction, first layout and first paint of the report of one client with a full year.
 void BM_ReportPageOpen(benchmark::State &state)

@@ -163,6 +163,21 @@ QCoro::Task<> tourAnalysis(TourContext &tour)
     Q_EMIT shell->clientesChanged();
     const QString id = ids[0];
     const AppLang lang = shell->lang();
+    const int entrada = shell->selectedEntry();
+
+    shell->selectEntry(AppShell::home);
+    co_await tour.settle(600ms);
+    tour.shoot(u"analysis_home"_s);
+    shell->selectEntry(AppShell::dashboard);
+    co_await tour.settle(600ms);
+    tour.shoot(u"analysis_dashboard"_s);
+    if (Page *dash = shell->currentEntryPage()) {
+        co_await scrollTo(tour, dash, u"dashScroll"_s, 0.45);
+        tour.shoot(u"analysis_dashboard_panels"_s);
+        co_await scrollTo(tour, dash, u"dashScroll"_s, 1.0);
+        tour.shoot(u"analysis_dashboard_trends"_s);
+    }
+    shell->selectEntry(entrada);
 
     shell->openCliente(id);
     Page *years = shell->topPage();

@@ -424,12 +424,18 @@ void DashboardPage::render(bool force)
 
     const DashboardCompletude &k = d.completude;
     const QList<int> counts = {k.clientes, k.comAno, k.comPessoal, k.comPressupostos, k.comCarteira};
-    if (force || !old || m_pipeline->layoutData().counts != counts) {
-        m_pipeline->setData({_t(u"Clientes"_s, u"Clients"_s), _t(u"Com ano"_s, u"With year"_s),
-                             _t(u"Com pessoal"_s, u"With staff"_s), _t(u"Com pressupostos"_s, u"With assumptions"_s),
-                             _t(u"Com carteira"_s, u"With wallet"_s)},
-                            counts);
+    const QStringList etapas = {_t(u"Clientes"_s, u"Clients"_s), _t(u"Com ano"_s, u"With year"_s),
+                                _t(u"Com pessoal"_s, u"With staff"_s), _t(u"Com pressupostos"_s, u"With assumptions"_s),
+                                _t(u"Com carteira"_s, u"With wallet"_s)};
+    QStringList shownLabels;
+    QList<int> shownCounts;
+    for (const PyramidRow &r : m_pipeline->layoutData().rows) {
+        shownLabels << r.label;
+        shownCounts << r.count;
     }
+    // A new data set restarts the bars' animation: only when a count or the language changed.
+    if (shownCounts != counts || shownLabels != etapas)
+        m_pipeline->setData(etapas, counts);
 
     m_alertas->setAlertas(d.alertas);
     setIfChanged(m_topTitulo, d.topTitulo);

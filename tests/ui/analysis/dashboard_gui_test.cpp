@@ -54,6 +54,14 @@ QList<Cliente> dois()
     return {a, b};
 }
 
+QList<int> pipelineCounts(QWidget *page)
+{
+    QList<int> counts;
+    for (const PyramidRow &r : child<PipelinePyramid>(page, u"dashPipeline"_s)->layoutData().rows)
+        counts << r.count;
+    return counts;
+}
+
 struct DashFixture : AnalysisPageFixture
 {
     std::unique_ptr<DashboardPage> page;
@@ -118,7 +126,7 @@ TEST(DashboardPage, ClientFilterLeavesRankingAndCompletenessAlone)
 {
     DashFixture f(dois());
     const QStringList rankingAll = f.ranking();
-    const QList<int> pipelineAll = child<PipelinePyramid>(f.page.get(), u"dashPipeline"_s)->layoutData().counts;
+    const QList<int> pipelineAll = pipelineCounts(f.page.get());
     EXPECT_EQ(rankingAll, (QStringList{u"Beta=€ 13000.00"_s, u"Alfa=€ 1000.00"_s}));
     EXPECT_EQ(pipelineAll, (QList<int>{2, 2, 1, 2, 1}));
     const QString payrollAll = f.tile(6)->value();
@@ -126,7 +134,7 @@ TEST(DashboardPage, ClientFilterLeavesRankingAndCompletenessAlone)
     f.combo(u"dashClientCombo"_s)->setCurrentIndex(f.combo(u"dashClientCombo"_s)->findData(u"a"_s));
     EXPECT_EQ(f.page->filtro().cliente, u"a"_s);
     EXPECT_EQ(f.ranking(), rankingAll);
-    EXPECT_EQ(child<PipelinePyramid>(f.page.get(), u"dashPipeline"_s)->layoutData().counts, pipelineAll);
+    EXPECT_EQ(pipelineCounts(f.page.get()), pipelineAll);
     EXPECT_NE(f.tile(6)->value(), payrollAll) << "the tiles follow the filter";
     EXPECT_EQ(f.tile(6)->value(), u"€ 0.00"_s);
     EXPECT_EQ(f.tile(0)->subtitle(), u"Filtro ativo"_s);
