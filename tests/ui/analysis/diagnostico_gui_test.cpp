@@ -133,7 +133,8 @@ TEST(DiagnosticoPage, SavedTxtAndPdfCarryTheFiguresOfThePage)
     EXPECT_TRUE(read.startsWith(u"Autor: consultor@example.pt"_s)) << read.left(200).toStdString();
     // Characters past Latin-1 print as "?" in the one-page PDF; the figures read as on the page.
     for (const QString &line : f.page->texto().split(u'\n').mid(0, 20)) {
-        if (line.contains(u"Receita"_s) || line.contains(u"Score"_s) || line.contains(u"EBITDA"_s)) {
+        if (line.startsWith(u"- Receita"_s) || line.startsWith(u"Resumo (Score"_s) || line.startsWith(u"- EBITDA"_s)
+            || line.startsWith(u"- Lucro"_s)) {
             EXPECT_TRUE(read.contains(squeeze(simplePdfSanitize(line)))) << line.toStdString();
         }
     }

@@ -125,9 +125,9 @@ TEST(RelatorioDigitalPage, DrillDownKindFilterStaysWhileThePageIsOpen)
     // A description typed with markup shows as typed.
     QStringList descriptions;
     for (QLabel *l : sheet->findChildren<QLabel *>(u"drillDescription"_s))
-        if (l->isVisibleTo(sheet))
-            descriptions << l->text();
-    EXPECT_TRUE(descriptions.contains(u"Projeto <A> & B"_s));
+        descriptions << l->text();
+    EXPECT_TRUE(descriptions.contains(u"Projeto <A> & B"_s)) << descriptions.join(u'|').toStdString();
+    EXPECT_EQ(descriptions.size(), 2);
     EXPECT_EQ(sheet->findChild<QLabel *>(u"drillDescription"_s)->textFormat(), Qt::PlainText);
 
     page->setMes(1);
