@@ -147,9 +147,9 @@ QCoro::Task<> tourAnalysis(TourContext &tour)
 {
     AppShell *shell = tour.shell;
     const QList<Cliente> antes = shell->clientes();
-    const Perfil perfis[] = {{42000, 0.38, 3200, 10, 1150},
+    const Perfil perfis[] = {{52000, 0.30, 2800, 8, 1050},
                              {26000, 0.22, 2100, 6, 980},
-                             {61000, 0.12, 5400, 10, 1600}};
+                             {61000, 0.12, 5400, 10, 1500}};
     QList<Cliente> &clientes = shell->clientes();
     const QString ids[] = {u"1735689600001"_s, u"1735689600002"_s, u"1735689600003"_s};
     for (int i = 0; i < 3; ++i) {

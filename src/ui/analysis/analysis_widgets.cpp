@@ -135,7 +135,7 @@ QTableWidget *makeRowTable(const QString &objectName, QWidget *parent)
     t->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     t->verticalHeader()->hide();
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    t->horizontalHeader()->setStretchLastSection(true);
+    t->horizontalHeader()->setStretchLastSection(false);
     t->setFocusPolicy(Qt::StrongFocus);
     return t;
 }

@@ -90,12 +90,14 @@ void TileGrid::relayout(int width)
         m_grid->removeWidget(t);
     for (int c = 0; c < m_grid->columnCount(); ++c)
         m_grid->setColumnStretch(c, 0);
-    const bool aligned = m_alignment != Qt::Alignment();
+    // Tiles aligned left or right keep their width and the space goes to a last empty column;
+    // otherwise the columns share the width.
+    const bool keepWidth = (m_alignment & Qt::AlignHorizontal_Mask) != Qt::Alignment();
     for (int i = 0; i < m_tiles.size(); ++i)
         m_grid->addWidget(m_tiles[i], i / columns, i % columns, m_alignment);
     for (int c = 0; c < columns; ++c)
-        m_grid->setColumnStretch(c, aligned ? 0 : 1);
-    if (aligned)
+        m_grid->setColumnStretch(c, keepWidth ? 0 : 1);
+    if (keepWidth)
         m_grid->setColumnStretch(columns, 1);
     updateGeometry();
 }
