@@ -99,6 +99,10 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The program's look: every widget is polished against the theme's style sheet, as in use.
+    Theme look;
+    app.setPalette(look.palette());
+    app.setStyleSheet(compactStyleSheet(look.styleSheet()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

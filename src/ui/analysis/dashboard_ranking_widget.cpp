@@ -94,12 +94,14 @@ void DashboardRankingWidget::setRows(const QList<DashboardTopCliente> &rows)
         if (!on)
             continue;
         const DashboardTopCliente &r = rows[i];
-        // One line: a long name is cut with an ellipsis at the label's width.
-        const QString shown = m_names[i]->fontMetrics().elidedText(r.nome, Qt::ElideRight,
-                                                                   std::max(60, m_names[i]->width()));
-        if (m_names[i]->text() != shown)
-            m_names[i]->setText(shown);
-        m_names[i]->setToolTip(r.nome);
+        // One line: a long name is cut with an ellipsis at the label's width. Eliding shapes the
+        // text, so it is redone only when the name or the width changed.
+        const int width = std::max(60, m_names[i]->width());
+        if (m_names[i]->toolTip() != r.nome || m_names[i]->property("elidedAt").toInt() != width) {
+            m_names[i]->setText(m_names[i]->fontMetrics().elidedText(r.nome, Qt::ElideRight, width));
+            m_names[i]->setToolTip(r.nome);
+            m_names[i]->setProperty("elidedAt", width);
+        }
         static_cast<RankBar *>(m_bars[i])->set(r.barra, r.v >= 0);
         if (m_values[i]->text() != r.valor)
             m_values[i]->setText(r.valor);

@@ -85,8 +85,12 @@ void DashboardTileWidget::setTile(const DashboardTile &t, int ano, AppLang lang)
         const QString text = mark + u' ' + trend;
         if (m_trend->text() != text)
             m_trend->setText(text);
-        m_trend->setTone(neutral ? ChipTone::neutral : t.tendencia->up ? ChipTone::tertiary : ChipTone::error);
-        m_trend->setToolTip(t.tendencia->tooltip);
+        // A new tone restyles the chip: only when it changes, not on every tick.
+        const ChipTone tone = neutral ? ChipTone::neutral : t.tendencia->up ? ChipTone::tertiary : ChipTone::error;
+        if (m_trend->tone() != tone)
+            m_trend->setTone(tone);
+        if (m_trend->toolTip() != t.tendencia->tooltip)
+            m_trend->setToolTip(t.tendencia->tooltip);
         m_trend->show();
     }
 

@@ -154,17 +154,11 @@ DiagnosticoPage::DiagnosticoPage(AppContext &ctx, QList<Cliente> &clientes, QStr
     QLabel *tabelaTitulo = nullptr;
     m_tabelaCard = titledCard(u"diagMonthCard"_s, canvas, &tabelaTitulo);
     tabelaTitulo->setText(u"Todos os meses (acumulado YTD)"_s);
-    m_tabela = makeRowTable(u"diagMonthTable"_s, m_tabelaCard);
-    m_tabelaCard->body()->addWidget(m_tabela);
     m_tabelaCard->body()->addWidget(
         plainLabel(u"Dica: clique num mês para ver o diagnóstico detalhado desse período."_s, u"diagMonthHint"_s,
                    m_tabelaCard));
     m_tabelaCard->hide();
     layout->addWidget(m_tabelaCard);
-    connect(m_tabela, &QTableWidget::cellClicked, this, [this](int r, int) {
-        if (r >= 0 && r < m_tabelaLinhas.size())
-            setMes(m_tabelaLinhas[r].mes);
-    });
 
     // Alerts.
     QHBoxLayout *alertHeader = nullptr;
@@ -325,6 +319,21 @@ void DiagnosticoPage::themeChanged()
     refresh();
 }
 
+QTableWidget *DiagnosticoPage::tabela()
+{
+    // Made when the switch is first turned on: a table is among the costliest widgets to create.
+    if (!m_tabela) {
+        m_tabela = makeRowTable(u"diagMonthTable"_s, m_tabelaCard);
+        m_tabelaCard->body()->insertWidget(1, m_tabela);
+        m_tabela->show();
+        connect(m_tabela, &QTableWidget::cellClicked, this, [this](int r, int) {
+            if (r >= 0 && r < m_tabelaLinhas.size())
+                setMes(m_tabelaLinhas[r].mes);
+        });
+    }
+    return m_tabela;
+}
+
 void DiagnosticoPage::setMes(int mes)
 {
     if (mes < 1 || mes > 12)
@@ -361,7 +370,7 @@ void DiagnosticoPage::refresh()
             rows.append({QString::number(r.mes).rightJustified(2, u'0'), QString::number(r.score),
                          semaforoLabel(r.semaforo), diagnostico::moeda(r.receitaYtd), diagnostico::moeda(r.ebitdaYtd),
                          diagnostico::moeda(r.lucroYtd), diagnostico::moeda(r.caixa)});
-        setTableRows(m_tabela,
+        setTableRows(tabela(),
                      {u"Mês"_s, u"Score"_s, u"Semáforo"_s, u"Receita YTD"_s, u"EBITDA YTD"_s, u"Lucro YTD"_s,
                       u"Caixa (fim)"_s},
                      rows, static_cast<int>(rows.size()) - 1);

@@ -78,6 +78,7 @@ private:
     void copiar(const QString &message, int durationMs);
     void guardarTxt();
     void guardarPdf();
+    QTableWidget *tabela();
     void fillLines(QVBoxLayout *layout, const QStringList &lines, const QString &objectPrefix);
 
     AppContext &m_ctx;
@@ -103,7 +104,7 @@ private:
     QToolButton *m_printButton;
     QCheckBox *m_cumulativoSwitch;
     Card *m_tabelaCard;
-    QTableWidget *m_tabela;
+    QTableWidget *m_tabela = nullptr;
     Card *m_alertasCard;
     QLabel *m_alertasIcon;
     QLabel *m_alertasTitulo;

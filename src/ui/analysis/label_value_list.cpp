@@ -59,7 +59,8 @@ void LabelValueList::setRows(const QList<LabelValueRow> &rows)
         m_labels[i]->setText(r.label);
         m_values[i]->setText(r.value);
         m_chips[i]->setText(r.chip);
-        m_chips[i]->setTone(r.chipTone);
+        if (m_chips[i]->tone() != r.chipTone)
+            m_chips[i]->setTone(r.chipTone);
         m_chips[i]->setVisible(!r.chip.isEmpty());
     }
 }

@@ -62,6 +62,7 @@ QList<KpiTile *> addGrid(QWidget *parent, QVBoxLayout *layout, const QString &na
     QList<KpiTile *> tiles;
     for (int i = 0; i < count; ++i) {
         auto *t = new KpiTile;
+        t->setTextSelectable(false);
         grid->addTile(t);
         tiles << t;
     }
@@ -170,18 +171,10 @@ RelatorioDigitalPage::RelatorioDigitalPage(AppContext &ctx, QList<Cliente> &clie
     m_tabelaCard->setObjectName(u"reportMonthCard"_s);
     m_tabelaTitulo = makeHeading(u"reportMonthTitle"_s, m_tabelaCard);
     m_tabelaSub = makeNote(u"reportMonthSubtitle"_s, m_tabelaCard);
-    m_tabela = makeRowTable(u"reportMonthTable"_s, m_tabelaCard);
     m_tabelaCard->body()->addWidget(m_tabelaTitulo);
     m_tabelaCard->body()->addWidget(m_tabelaSub);
-    m_tabelaCard->body()->addWidget(m_tabela);
     m_tabelaCard->hide();
     layout->addWidget(m_tabelaCard);
-    connect(m_tabela, &QTableWidget::cellClicked, this, [this](int r, int) {
-        if (r < 0 || r >= m_tabelaLinhas.size())
-            return;
-        setMes(m_tabelaLinhas[r].mes);
-        abrirDrillDown();
-    });
 
     m_pessoasTitulo = makeHeading(u"reportPeopleTitle"_s, canvas);
     layout->addWidget(m_pessoasTitulo);
@@ -242,6 +235,8 @@ RelatorioDigitalPage::RelatorioDigitalPage(AppContext &ctx, QList<Cliente> &clie
     });
     connect(m_mostrar, &QToolButton::clicked, this, [this] {
         m_mostrarTexto = !m_mostrarTexto;
+        if (m_mostrarTexto && m_textoView->toPlainText() != m_texto)
+            m_textoView->setPlainText(m_texto);
         m_textoView->setVisible(m_mostrarTexto);
     });
 
@@ -250,6 +245,23 @@ RelatorioDigitalPage::RelatorioDigitalPage(AppContext &ctx, QList<Cliente> &clie
 
     retranslate();
     themeChanged();
+}
+
+QTableWidget *RelatorioDigitalPage::tabela()
+{
+    // Made when the switch is first turned on: a table is among the costliest widgets to create.
+    if (!m_tabela) {
+        m_tabela = makeRowTable(u"reportMonthTable"_s, m_tabelaCard);
+        m_tabelaCard->body()->addWidget(m_tabela);
+        m_tabela->show();
+        connect(m_tabela, &QTableWidget::cellClicked, this, [this](int r, int) {
+            if (r < 0 || r >= m_tabelaLinhas.size())
+                return;
+            setMes(m_tabelaLinhas[r].mes);
+            abrirDrillDown();
+        });
+    }
+    return m_tabela;
 }
 
 const Cliente &RelatorioDigitalPage::cliente() const
@@ -311,7 +323,7 @@ void RelatorioDigitalPage::setFiltro(std::optional<PressupostoTipo> tipo)
 
 void RelatorioDigitalPage::abrirDrillDown()
 {
-    refresh();
+    preencherDrillDown();
     m_sheet->open();
 }
 
@@ -382,7 +394,7 @@ void RelatorioDigitalPage::refresh()
                 selected = i;
         }
         const QStringList cols = relatorio::tabelaColunas(l);
-        setTableRows(m_tabela, cols, rows, selected);
+        setTableRows(tabela(), cols, rows, selected);
         const int luz = static_cast<int>(cols.size()) - 1;
         for (int i = 0; i < m_tabelaLinhas.size(); ++i) {
             const int n = m_tabelaLinhas[i].nivel;
@@ -391,12 +403,18 @@ void RelatorioDigitalPage::refresh()
         }
     }
 
-    m_sheet->setFiltro(m_filtro);
-    m_sheet->setLinhas(relatorio::drillDown(c, m_ano, m_mesSel, m_filtro));
-
+    // The sheet and the text block are filled while they are shown: opening the page stays quick.
+    if (m_sheet->isVisible())
+        preencherDrillDown();
     m_texto = relatorio::buildReportText(c, m_ano, m_mesSel, m_pedidoEm, now, l);
-    if (m_textoView->toPlainText() != m_texto)
+    if (m_mostrarTexto && m_textoView->toPlainText() != m_texto)
         m_textoView->setPlainText(m_texto);
+}
+
+void RelatorioDigitalPage::preencherDrillDown()
+{
+    m_sheet->setFiltro(m_filtro);
+    m_sheet->setLinhas(relatorio::drillDown(cliente(), m_ano, m_mesSel, m_filtro));
 }
 
 QCoro::Task<> RelatorioDigitalPage::imprimir()

@@ -67,8 +67,10 @@ protected:
 
 private:
     const Cliente &cliente() const;
+    QTableWidget *tabela();
     void fillTiles(const QList<KpiTile *> &tiles, const QList<RelatorioTile> &data);
     void fillList(QVBoxLayout *layout, const QStringList &items, const QString &objectPrefix);
+    void preencherDrillDown();
 
     AppContext &m_ctx;
     QList<Cliente> &m_clientes;
@@ -102,7 +104,7 @@ private:
     Card *m_tabelaCard;
     QLabel *m_tabelaTitulo;
     QLabel *m_tabelaSub;
-    QTableWidget *m_tabela;
+    QTableWidget *m_tabela = nullptr;
     QLabel *m_pessoasTitulo;
     QList<KpiTile *> m_pessoas;
     QLabel *m_riscoTitulo;

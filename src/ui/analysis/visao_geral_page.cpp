@@ -84,16 +84,10 @@ VisaoGeralPage::VisaoGeralPage(AppContext &ctx, QList<Cliente> &clientes, QStrin
     m_tabelaCard->setObjectName(u"overviewMonthCard"_s);
     m_tabelaTitulo = makeHeading(u"overviewMonthTitle"_s, m_tabelaCard);
     m_tabelaDica = makeNote(u"overviewMonthHint"_s, m_tabelaCard);
-    m_tabela = makeRowTable(u"overviewMonthTable"_s, m_tabelaCard);
     m_tabelaCard->body()->addWidget(m_tabelaTitulo);
     m_tabelaCard->body()->addWidget(m_tabelaDica);
-    m_tabelaCard->body()->addWidget(m_tabela);
     m_tabelaCard->hide();
     layout->addWidget(m_tabelaCard);
-    connect(m_tabela, &QTableWidget::cellClicked, this, [this](int row, int) {
-        if (row >= 0 && row < m_linhas.size())
-            setMes(m_linhas[row].mes);
-    });
 
     auto *destaques = new TileGrid([](int w) { return w >= 900 ? 3 : w >= 560 ? 2 : 1; }, {}, canvas);
     destaques->setObjectName(u"overviewHeadlines"_s);
@@ -195,6 +189,21 @@ void VisaoGeralPage::themeChanged()
     refresh();
 }
 
+QTableWidget *VisaoGeralPage::tabela()
+{
+    // Made when the switch is first turned on: a table is among the costliest widgets to create.
+    if (!m_tabela) {
+        m_tabela = makeRowTable(u"overviewMonthTable"_s, m_tabelaCard);
+        m_tabelaCard->body()->addWidget(m_tabela);
+        m_tabela->show();
+        connect(m_tabela, &QTableWidget::cellClicked, this, [this](int row, int) {
+            if (row >= 0 && row < m_linhas.size())
+                setMes(m_linhas[row].mes);
+        });
+    }
+    return m_tabela;
+}
+
 void VisaoGeralPage::setMes(int mes)
 {
     if (mes < 1 || mes > 12)
@@ -245,7 +254,7 @@ void VisaoGeralPage::refresh()
         QList<QStringList> rows;
         for (const VisaoGeralLinhaMes &l : f.tabela)
             rows.append({l.mesTexto, l.receitaTexto, l.ebitdaTexto, l.lucroTexto, l.caixaTexto, l.estadoTexto});
-        setTableRows(m_tabela, headers, rows, static_cast<int>(f.tabela.size()) - 1);
+        setTableRows(tabela(), headers, rows, static_cast<int>(f.tabela.size()) - 1);
         for (int r = 0; r < f.tabela.size(); ++r)
             paintChipCell(m_tabela->item(r, 5), chipTone(f.tabela[r].estado), theme());
     }

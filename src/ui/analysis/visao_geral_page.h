@@ -46,6 +46,7 @@ protected:
 
 private:
     void setMes(int mes);
+    QTableWidget *tabela();
     void percentEdited(QLineEdit *field, double VisaoGeralEntrada::*share);
 
     QList<Cliente> &m_clientes;
@@ -61,7 +62,7 @@ private:
     Card *m_tabelaCard;
     QLabel *m_tabelaTitulo;
     QLabel *m_tabelaDica;
-    QTableWidget *m_tabela;
+    QTableWidget *m_tabela = nullptr;
     QList<KpiTile *> m_destaques;
     QList<QLabel *> m_seccaoTitulos;
     QList<LabelValueList *> m_seccoes;
