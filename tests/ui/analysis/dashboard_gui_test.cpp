@@ -176,6 +176,14 @@ TEST(DashboardPage, TheSecondTickKeepsPickersScrollAndUnchangedCharts)
     EXPECT_EQ(f.page->filtro().cliente, u"__ALL__"_s);
     EXPECT_EQ(f.combo(u"dashClientCombo"_s)->count(), 2);
 
+    // The two chips hide the trend charts and the wallet panel.
+    child<ChoiceChip>(f.page.get(), u"dashTrendChip"_s)->click();
+    child<ChoiceChip>(f.page.get(), u"dashWalletChip"_s)->click();
+    EXPECT_FALSE(child<QWidget>(f.page.get(), u"dashTrends"_s)->isVisible());
+    EXPECT_FALSE(child<QWidget>(f.page.get(), u"dashWalletPanel"_s)->isVisible());
+    f.page->tick();
+    EXPECT_FALSE(child<QWidget>(f.page.get(), u"dashTrends"_s)->isVisible()) << "the choice survives a tick";
+
     f.page->setLang(AppLang::en);
     EXPECT_EQ(f.combo(u"dashMonthCombo"_s)->currentText(), u"03"_s);
     EXPECT_EQ(child<QLabel>(f.page.get(), u"dashKpiTitle"_s)->text(), u"Key KPIs"_s);

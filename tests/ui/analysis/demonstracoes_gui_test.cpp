@@ -98,6 +98,11 @@ TEST(DemonstracoesPage, CashFlowInJanuaryStartsFromZeroAndFollowsTheMonthPicker)
     child<QComboBox>(page.get(), u"statementMonthCombo"_s)->setCurrentIndex(1);
     EXPECT_EQ(monthOf(page.get(), u"Caixa inicial (mês)"_s), u"4 200,00 €"_s);
     EXPECT_EQ(monthOf(page.get(), u"Caixa final (mês)"_s), u"2 300,00 €"_s);
+
+    page->setLang(AppLang::en);
+    EXPECT_EQ(page->mes(), 2);
+    EXPECT_EQ(child<QComboBox>(page.get(), u"statementMonthCombo"_s)->currentText(), u"February"_s);
+    EXPECT_EQ(monthOf(page.get(), u"Closing cash"_s), u"2 300,00 €"_s);
 }
 
 TEST(BalancoPage, ChangeLinesHistoryAndTheLightKeepItsPortugueseLabel)
@@ -137,6 +142,9 @@ TEST(BalancoPage, ChangeLinesHistoryAndTheLightKeepItsPortugueseLabel)
     EXPECT_EQ(feb->tone(), CardTone::high) << "the selected month is highlighted";
     QTest::mouseClick(child<Card>(page.get(), u"balanceHistoryRow_1"_s), Qt::LeftButton);
     EXPECT_EQ(page->mes(), 1);
+    page->setLang(AppLang::pt);
+    EXPECT_TRUE(child<QCheckBox>(page.get(), u"balanceHistorySwitch"_s)->isChecked());
+    EXPECT_EQ(text(page.get(), u"balanceHistoryTitle"_s), u"Histórico (fim de mês)"_s);
 
     // Without data the equity is zero: the risk label, in Portuguese in an English interface too.
     f.clientes.clear();

@@ -134,6 +134,10 @@ TEST(RelatorioDigitalPage, DrillDownKindFilterStaysWhileThePageIsOpen)
     EXPECT_EQ(page->filtro(), PressupostoTipo::receita) << "the filter outlives a change of month";
     EXPECT_EQ(kind->currentIndex(), 1);
     EXPECT_EQ(sheet->rowCount(), 1);
+    page->setLang(AppLang::en);
+    EXPECT_EQ(page->filtro(), PressupostoTipo::receita) << "and a change of language";
+    EXPECT_EQ(kind->itemText(0), u"All"_s);
+    EXPECT_EQ(page->mes(), 1);
     kind->setCurrentIndex(0);
     EXPECT_FALSE(page->filtro());
     QTest::mouseClick(child<QToolButton>(sheet, u"drillDownClose"_s), Qt::LeftButton);
