@@ -14,7 +14,7 @@ PACKAGES=(
   libpq-dev postgresql-15
   libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
-  fonts-dejavu-core qpdf openssl python3
+  fonts-dejavu-core qpdf openssl python3 chromium
   dpkg-dev desktop-file-utils appstream
 )
 

@@ -11,6 +11,7 @@
 #include "app/tour_steps.h"
 #include "ui/auth/password_recovery_dialog.h"
 #include "core/entry/per_year_data.h"
+#include "storage/year_rows.h"
 #include "ui/desktop/desktop_services_qt.h"
 #include "storage/backend.h"
 
@@ -25,6 +26,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
 using namespace Qt::Literals::StringLiterals;
@@ -46,6 +48,141 @@ struct DemoClient {
     const char16_t *id, *nome, *nif, *responsavel, *email, *telemovel;
     QList<int> anos;
 };
+
+struct DemoYear {
+    QString clienteId;
+    QList<Funcionario> pessoal;
+    PressupostosMeses linhas;
+};
+
+/// One employee: base salary, meal allowance, revenue and hours that vary a little by month.
+Funcionario demoFuncionario(const QString &id, const QString &nome, const QString &funcao, int entradaAno,
+                            int entradaMes, double base, double faturacaoMensal)
+{
+    Funcionario f;
+    f.id = id;
+    f.nome = nome;
+    f.funcao = funcao;
+    f.entradaAno = entradaAno;
+    f.entradaMes = entradaMes;
+    f.precoBase = base;
+    f.subsidioRefeicaoMensal = 160.0;
+    f.seguroVidaMensal = 12.5;
+    for (int m = 1; m <= 12; ++m) {
+        const double season = 1.0 + 0.08 * ((m * 7) % 5 - 2);
+        if (faturacaoMensal > 0)
+            f.faturacaoAtribuidaPorMes.insert({2026, m}, std::round(faturacaoMensal * season));
+        f.horasTrabalhadasPorMes.insert({2026, m}, 160.0 + (m % 3) * 4);
+        f.projetosPorMes.insert({2026, m}, 1 + (m + int(base)) % 3);
+    }
+    return f;
+}
+
+/// A year of lines for a business of @p scale: revenue, costs, receipts, payments, some
+/// investment and a loan.
+PressupostosMeses demoLinhas(const QString &prefix, double scale)
+{
+    using T = PressupostoTipo;
+    PressupostosMeses meses;
+    for (int m = 1; m <= 12; ++m) {
+        const double season = 1.0 + 0.12 * ((m * 5) % 7 - 3) / 3.0;
+        const QDateTime at(QDate(2026, m, 2), QTime(9, 0));
+        int n = 0;
+        const auto add = [&](T tipo, const QString &descricao, double valor) {
+            meses[m].append({u"%1-%2-%3"_s.arg(prefix).arg(m).arg(n), tipo, descricao, std::round(valor * 100) / 100,
+                             at.addSecs(60 * n)});
+            ++n;
+        };
+        add(T::receita, u"Vendas do mês"_s, 18500 * scale * season);
+        add(T::mercadorias, u"Compras de mercadoria"_s, 6200 * scale * season);
+        add(T::fse, u"Renda"_s, 1400 * scale);
+        add(T::fse, u"Eletricidade e água"_s, 380 * scale * season);
+        add(T::fse, u"Contabilidade"_s, 250);
+        add(T::recebimentoClientes, u"Recebimentos"_s, 17200 * scale * season);
+        add(T::pagamentoFornecedores, u"Pagamentos a fornecedores"_s, 6000 * scale * season);
+        add(T::dividaFornecedores, u"Faturas de fornecedores"_s, 6400 * scale * season);
+        add(T::depreciacao, u"Amortizações"_s, 310 * scale);
+        if (m == 2)
+            add(T::ativo, u"Equipamento novo"_s, 8500 * scale);
+        if (m == 1)
+            add(T::financiamentoEntrada, u"Empréstimo bancário"_s, 15000 * scale);
+        if (m >= 2)
+            add(T::financiamentoSaida, u"Prestação do empréstimo"_s, 480 * scale);
+        if (m % 4 == 0)
+            add(T::outroProveito, u"Subsídio"_s, 600);
+    }
+    return meses;
+}
+
+const QList<DemoYear> &demoYears()
+{
+    static const QList<DemoYear> years = [] {
+        QList<DemoYear> out;
+        out.append({u"1735689600001"_s,
+                    {demoFuncionario(u"F-1"_s, u"Rita Almeida"_s, u"Barista"_s, 2023, 3, 1050, 4200),
+                     demoFuncionario(u"F-2"_s, u"Tiago Nunes"_s, u"Barista"_s, 2024, 9, 980, 3600),
+                     demoFuncionario(u"F-3"_s, u"Inês Carvalho"_s, u"Gerente"_s, 2021, 1, 1650, 2600),
+                     demoFuncionario(u"F-4"_s, u"Marco Silva"_s, u"Cozinheiro"_s, 2022, 5, 1200, 1900),
+                     demoFuncionario(u"F-5"_s, u"Joana Pires"_s, u"Empregada de mesa"_s, 2025, 2, 920, 1500),
+                     demoFuncionario(u"F-6"_s, u"Paulo Costa"_s, u"Pasteleiro"_s, 2020, 11, 1300, 2300),
+                     demoFuncionario(u"F-7"_s, u"Sara Lopes"_s, u"Empregada de mesa"_s, 2026, 4, 920, 0),
+                     demoFuncionario(u"F-8"_s, u"Hugo Matos"_s, u"Ajudante de cozinha"_s, 2025, 7, 900, 800)},
+                    demoLinhas(u"ca"_s, 1.0)});
+        out.append({u"1735689600002"_s,
+                    {demoFuncionario(u"F-1"_s, u"Rui Sousa"_s, u"Mecânico chefe"_s, 2018, 6, 1750, 6200),
+                     demoFuncionario(u"F-2"_s, u"André Faria"_s, u"Mecânico"_s, 2022, 1, 1150, 3900),
+                     demoFuncionario(u"F-3"_s, u"Bruno Dias"_s, u"Eletricista auto"_s, 2024, 3, 1250, 3100)},
+                    demoLinhas(u"os"_s, 0.8)});
+        out.append({u"1735689600003"_s,
+                    {demoFuncionario(u"F-1"_s, u"Ana Lopes"_s, u"Médica dentista"_s, 2019, 2, 2600, 9800),
+                     demoFuncionario(u"F-2"_s, u"Carla Reis"_s, u"Higienista"_s, 2021, 9, 1400, 4100),
+                     demoFuncionario(u"F-3"_s, u"Filipa Gomes"_s, u"Assistente"_s, 2023, 5, 980, 0),
+                     demoFuncionario(u"F-4"_s, u"Nuno Prata"_s, u"Rececionista"_s, 2025, 1, 900, 0)},
+                    demoLinhas(u"cs"_s, 1.4)});
+        return out;
+    }();
+    return years;
+}
+
+CarteiraDigitalAno demoWallet()
+{
+    const QDateTime bought(QDate(2025, 6, 12), QTime(0, 0));
+    CarteiraDigitalAno w;
+    const auto coin = [&](const char16_t *id, const char16_t *s, double q, double preco, SentimentoMercado sent) {
+        CryptoPosicao p;
+        p.id = QString::fromUtf16(id);
+        p.simbolo = QString::fromUtf16(s);
+        p.quantidade = q;
+        p.precoCompra = preco;
+        p.dataUltimoTrade = bought;
+        p.sentimento = sent;
+        return p;
+    };
+    const auto stock = [&](const char16_t *id, const char16_t *t, const char16_t *bolsa, double q, double preco,
+                           std::optional<double> venda) {
+        AcaoPosicao p;
+        p.id = QString::fromUtf16(id);
+        p.ticker = QString::fromUtf16(t);
+        p.bolsa = QString::fromUtf16(bolsa);
+        p.quantidade = q;
+        p.precoCompra = preco;
+        p.precoVendaEstimado = venda;
+        p.dataUltimoTrade = bought;
+        p.dataVendaFutura = QDateTime(QDate(2027, 6, 30), QTime(0, 0));
+        p.indicadores.pe = 28.4;
+        p.indicadores.dividendYield = 0.5;
+        return p;
+    };
+    w.cripto = {coin(u"1750000000001", u"BTC", 0.12, 52000, SentimentoMercado::bullish),
+                coin(u"1750000000002", u"ETH", 1.5, 2300, SentimentoMercado::neutral),
+                coin(u"1750000000003", u"SOL", 20, 140, SentimentoMercado::bearish)};
+    w.acoes = {stock(u"1750000000004", u"AAPL", u"NASDAQ", 25, 180, 240.0),
+               stock(u"1750000000005", u"MSFT", u"NASDAQ", 10, 390, std::nullopt),
+               stock(u"1750000000006", u"SAP.DE", u"XETRA", 15, 150, 210.0)};
+    w.valorAtualEur = 24650.0;
+    w.valorAtualAt = QDateTime(QDate(2026, 3, 1), QTime(18, 0));
+    return w;
+}
 
 QCoro::Task<> seed(Backend &backend)
 {
@@ -72,20 +209,12 @@ QCoro::Task<> seed(Backend &backend)
         c.anos = d.anos;
         co_await backend.from(u"clientes"_s).upsert(c.toDb(uid), clientesConflictTarget).execute();
     }
-    Json staff = Json::array();
-    Funcionario rita;
-    rita.id = u"f1"_s;
-    rita.nome = u"Rita Almeida"_s;
-    rita.funcao = u"Barista"_s;
-    rita.precoBase = 1050.0;
-    staff.push_back(rita.toJson());
-    Json row = Json::object();
-    row["owner_id"] = toStd(uid);
-    row["cliente_id"] = "1735689600001";
-    row["ano"] = 2026;
-    row["data"] = staff;
-    row["updated_at"] = "2026-03-01T10:00:00.000";
-    co_await backend.from(u"pessoal_por_ano"_s).upsert(row, u"owner_id,cliente_id,ano"_s).execute();
+    // A full year of staff and lines for three clients; the clinic also keeps a wallet.
+    for (const DemoYear &y : demoYears()) {
+        co_await upsertYearRow(backend, YearTables::pessoal, y.clienteId, 2026, pessoalToData(y.pessoal));
+        co_await upsertYearRow(backend, YearTables::pressupostos, y.clienteId, 2026, pressupostosToData(y.linhas));
+    }
+    co_await upsertYearRow(backend, YearTables::carteira, u"1735689600003"_s, 2026, demoWallet().toJson());
     co_await backend.signOut();
 }
 

@@ -4,6 +4,8 @@
 #include "app/tour_steps.h"
 
 #include "app/tour_help.h"
+#include "app/tour_analysis.h"
+#include "app/tour_entry.h"
 
 #include <QWidget>
 
@@ -21,6 +23,8 @@ QList<TourStep> tourSteps()
     return {
         &tourHelp,
         simulatorsTour,
+        [](TourContext &tour) { return tourEntry(tour); },
+        [](TourContext &tour) { return tourAnalysis(tour); },
     };
 }
 

@@ -9,6 +9,8 @@ int cmdEni(const QStringList &args, CliIo &io);
 int cmdPlanner(const QStringList &args, CliIo &io);
 int runDiagnosis(const QStringList &args, CliIo &io);
 int runReport(const QStringList &args, CliIo &io);
+int runDashboard(const QStringList &args, CliIo &io);
+int runStatements(const QStringList &args, CliIo &io);
 int runBackupCommand(const QStringList &args, CliIo &io);
 
 const std::vector<CliCommand> &cliCommands()
@@ -27,6 +29,10 @@ const std::vector<CliCommand> &cliCommands()
          "the diagnosis text of one client and month", &runDiagnosis},
         {"report", "<account-export.json> --client ID --year Y --month M --lang pt|en --now ISO",
          "the digital report text of one client and month", &runReport},
+        {"dashboard", "<account-export.json> --year Y --month M [--client ID] --lang pt|en --now ISO",
+         "the dashboard's figures for all clients or one, as JSON", &runDashboard},
+        {"statements", "<account-export.json> --client ID --year Y [--month M] --lang pt|en",
+         "income statement, balance sheet and cash flow of one client, as JSON", &runStatements},
         {"backup", "inspect|decrypt|encrypt <file>",
          "show a backup's facts, or decrypt/encrypt it (password: first line of stdin, or asked)",
          runBackupCommand},

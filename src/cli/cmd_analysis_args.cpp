@@ -9,7 +9,8 @@ using namespace Qt::Literals::StringLiterals;
 namespace lumedra::cli {
 
 std::optional<AnalysisArgs> parseAnalysisArgs(const QStringList &args, const QStringList &extraOptions,
-                                              const QString &command, QTextStream &err)
+                                              const QString &command, QTextStream &err,
+                                              const AnalysisArgsRules &rules)
 {
     const auto fail = [&](const QString &msg) -> std::optional<AnalysisArgs> {
         err << "lumedra-cli " << command << ": " << msg << '\n';
@@ -40,15 +41,19 @@ std::optional<AnalysisArgs> parseAnalysisArgs(const QStringList &args, const QSt
     }
     if (a.file.isEmpty())
         return fail(u"missing the account export file"_s);
-    if (a.clientId.isEmpty())
+    if (a.clientId.isEmpty() && rules.clientRequired)
         return fail(u"missing --client"_s);
     bool ok = false;
     a.year = year.toInt(&ok);
     if (!ok || a.year < 1)
         return fail(u"--year must be a year, got \"%1\""_s.arg(year));
-    a.month = month.toInt(&ok);
-    if (!ok || a.month < 1 || a.month > 12)
-        return fail(u"--month must be 1 to 12, got \"%1\""_s.arg(month));
+    if (!month.isEmpty() || rules.monthRequired) {
+        a.month = month.toInt(&ok);
+        if (!ok || a.month < 1 || a.month > 12)
+            return fail(u"--month must be 1 to 12, got \"%1\""_s.arg(month));
+    }
+    if (now.isEmpty() && !rules.nowRequired)
+        return a;
     if (now.isEmpty())
         return fail(u"missing --now (an ISO-8601 date and time)"_s);
     const auto when = parseIsoDateTime(now);
@@ -58,14 +63,36 @@ std::optional<AnalysisArgs> parseAnalysisArgs(const QStringList &args, const QSt
     return a;
 }
 
-std::optional<Cliente> loadClient(const AnalysisArgs &a, const QString &command, QTextStream &err)
+std::optional<AccountExport> loadExport(const AnalysisArgs &a, const QString &command, QTextStream &err)
 {
-    const AccountExportResult r = readAccountExportFile(a.file, a.now);
+    AccountExportResult r = readAccountExportFile(a.file, a.now.isValid() ? a.now : QDateTime::currentDateTime());
     if (!r.value) {
         err << "lumedra-cli " << command << ": cannot read " << a.file << ": " << r.error << '\n';
         return std::nullopt;
     }
-    for (const Cliente &c : r.value->clientes) {
+    return std::move(r.value);
+}
+
+bool yearHasData(const Cliente &cliente, int year)
+{
+    if (const QList<Funcionario> *staff = cliente.pessoalPorAno.value(year); staff && !staff->isEmpty())
+        return true;
+    if (const PressupostosMeses *meses = cliente.pressupostosPorAnoMes.value(year)) {
+        for (const auto &[mes, linhas] : *meses) {
+            if (!linhas.isEmpty())
+                return true;
+        }
+    }
+    const CarteiraDigitalAno *wallet = cliente.carteiraPorAno.value(year);
+    return wallet && (!wallet->acoes.isEmpty() || !wallet->cripto.isEmpty() || wallet->valorAtualEur);
+}
+
+std::optional<Cliente> loadClient(const AnalysisArgs &a, const QString &command, QTextStream &err)
+{
+    const std::optional<AccountExport> exported = loadExport(a, command, err);
+    if (!exported)
+        return std::nullopt;
+    for (const Cliente &c : exported->clientes) {
         if (c.id == a.clientId)
             return c;
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/cli_command.h"
+#include "core/clients/account_export.h"
 #include "core/clients/cliente.h"
 
 #include <QDateTime>
@@ -16,12 +17,20 @@ namespace lumedra::cli {
 struct AnalysisArgs
 {
     QString file;
-    QString clientId;
+    QString clientId; ///< empty when optional and not given
     int year = 0;
-    int month = 0;
+    int month = 0;    ///< 0 when optional and not given
     QString type; ///< --type, empty when not given
     QString lang; ///< --lang, empty when not given
-    QDateTime now;
+    QDateTime now;    ///< invalid when optional and not given
+};
+
+/// Which of the common arguments a command may leave out.
+struct AnalysisArgsRules
+{
+    bool clientRequired = true;
+    bool monthRequired = true;
+    bool nowRequired = true;
 };
 
 /**
@@ -30,7 +39,14 @@ struct AnalysisArgs
  * @p command, and returns nothing.
  */
 std::optional<AnalysisArgs> parseAnalysisArgs(const QStringList &args, const QStringList &extraOptions,
-                                              const QString &command, QTextStream &err);
+                                              const QString &command, QTextStream &err,
+                                              const AnalysisArgsRules &rules = {});
+
+/// Reads the account export; on failure writes one line and returns nothing.
+std::optional<AccountExport> loadExport(const AnalysisArgs &a, const QString &command, QTextStream &err);
+
+/// Whether @p cliente has staff, assumption lines or a wallet for @p year.
+bool yearHasData(const Cliente &cliente, int year);
 
 /// Reads the account export and picks the client; on failure writes one line and returns nothing.
 std::optional<Cliente> loadClient(const AnalysisArgs &a, const QString &command, QTextStream &err);

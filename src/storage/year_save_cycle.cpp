@@ -28,9 +28,26 @@ YearSaveCycle::YearSaveCycle(Backend &backend, Cliente &cliente, int ano, QObjec
     : QObject(parent)
     , m_backend(&backend)
     , m_cliente(&cliente)
+    , m_clienteId(cliente.id)
     , m_ano(ano)
 {
     setTimer(std::make_unique<QtSaveTimer>());
+}
+
+YearSaveCycle::YearSaveCycle(Backend &backend, QList<Cliente> &clientes, QString clienteId, int ano,
+                             QObject *parent)
+    : QObject(parent)
+    , m_backend(&backend)
+    , m_clientes(&clientes)
+    , m_clienteId(std::move(clienteId))
+    , m_ano(ano)
+{
+    setTimer(std::make_unique<QtSaveTimer>());
+}
+
+Cliente *YearSaveCycle::cliente() const
+{
+    return m_clientes ? findCliente(*m_clientes, m_clienteId) : m_cliente;
 }
 
 YearSaveCycle::~YearSaveCycle() = default;
@@ -67,6 +84,11 @@ void YearSaveCycle::scheduleSave()
     m_timer->start(debounceInterval);
 }
 
+void YearSaveCycle::cancelPendingSave()
+{
+    m_timer->stop();
+}
+
 void YearSaveCycle::close()
 {
     if (!m_shown)
@@ -83,6 +105,13 @@ void YearSaveCycle::close()
 
 StaffSaveCycle::StaffSaveCycle(Backend &backend, Cliente &cliente, int ano, AppLang lang, QObject *parent)
     : YearSaveCycle(backend, cliente, ano, parent)
+    , m_lang(lang)
+{
+}
+
+StaffSaveCycle::StaffSaveCycle(Backend &backend, QList<Cliente> &clientes, QString clienteId, int ano, AppLang lang,
+                               QObject *parent)
+    : YearSaveCycle(backend, clientes, std::move(clienteId), ano, parent)
     , m_lang(lang)
 {
 }
@@ -134,7 +163,7 @@ QString StaffSaveCycle::statusText() const
 
 QCoro::Task<> StaffSaveCycle::load()
 {
-    if (backend().currentUserId().isEmpty() || !isShown())
+    if (backend().currentUserId().isEmpty() || !isShown() || !cliente())
         co_return;
     QPointer<StaffSaveCycle> self(this);
     m_loading = true;
@@ -142,20 +171,21 @@ QCoro::Task<> StaffSaveCycle::load()
     Json data;
     QString failure;
     try {
-        data = co_await selectYearData(backend(), YearTables::pessoal, cliente().id, ano());
+        data = co_await selectYearData(backend(), YearTables::pessoal, clienteId(), ano());
     } catch (const std::exception &error) {
         failure = errorText(error);
     }
     if (!self || !isShown())
         co_return;
-    if (failure.isNull()) {
-        const QString readError = applyPessoalData(cliente(), ano(), data.is_null() ? nullptr : &data);
+    Cliente *c = cliente();
+    if (failure.isNull() && c) {
+        const QString readError = applyPessoalData(*c, ano(), data.is_null() ? nullptr : &data);
         if (!readError.isEmpty()) {
             failure = readError;
         } else {
             if (m_confirmed) {
-                const QList<Funcionario> *lista = cliente().pessoalPorAno.value(ano());
-                m_confirmed->confirm(cliente().id, ano(), lista ? *lista : QList<Funcionario>{});
+                const QList<Funcionario> *lista = c->pessoalPorAno.value(ano());
+                m_confirmed->confirm(c->id, ano(), lista ? *lista : QList<Funcionario>{});
             }
             if (!data.is_null())
                 Q_EMIT loaded();
@@ -169,16 +199,17 @@ QCoro::Task<> StaffSaveCycle::load()
 
 QCoro::Task<bool> StaffSaveCycle::save()
 {
-    if (backend().currentUserId().isEmpty())
+    const Cliente *c = cliente();
+    if (backend().currentUserId().isEmpty() || !c)
         co_return false;
     QPointer<StaffSaveCycle> self(this);
-    const QList<Funcionario> *lista = cliente().pessoalPorAno.value(ano());
+    const QList<Funcionario> *lista = c->pessoalPorAno.value(ano());
     QList<Funcionario> written = lista ? *lista : QList<Funcionario>{};
     Json data = pessoalToData(written);
     // Held apart from the page: the save may end after it closed (and the client is then
     // reached only through its id).
     const std::shared_ptr<ConfirmedStaff> confirmed = m_confirmed;
-    const QString clienteId = cliente().id;
+    const QString clienteId = c->id;
     const int year = ano();
     if (isShown()) {
         m_saving = true;
@@ -191,7 +222,7 @@ QCoro::Task<bool> StaffSaveCycle::save()
         return self ? self->now() : QDateTime::currentDateTime();
     };
     try {
-        co_await upsertStaffRow(backend(), cliente().id, ano(), std::move(data), clock);
+        co_await upsertStaffRow(backend(), clienteId, year, std::move(data), clock);
     } catch (const std::exception &error) {
         failure = errorText(error);
         if (failure.isNull())
@@ -235,13 +266,13 @@ void CloudYearSaveCycle::disableCloud()
 
 QCoro::Task<> CloudYearSaveCycle::load()
 {
-    if (!m_cloudEnabled || backend().currentUserId().isEmpty() || !isShown())
+    if (!m_cloudEnabled || backend().currentUserId().isEmpty() || !isShown() || !cliente())
         co_return;
     QPointer<CloudYearSaveCycle> self(this);
     Json rowData;
     bool failed = false;
     try {
-        rowData = co_await selectYearData(backend(), table(), cliente().id, ano());
+        rowData = co_await selectYearData(backend(), table(), clienteId(), ano());
     } catch (const std::exception &) {
         failed = true;
     }
@@ -251,19 +282,19 @@ QCoro::Task<> CloudYearSaveCycle::load()
         disableCloud();
         co_return;
     }
-    if (rowData.is_null())
+    if (rowData.is_null() || !cliente())
         co_return;
     apply(rowData);
 }
 
 QCoro::Task<> CloudYearSaveCycle::save()
 {
-    if (!m_cloudEnabled || backend().currentUserId().isEmpty())
+    if (!m_cloudEnabled || backend().currentUserId().isEmpty() || !cliente())
         co_return;
     QPointer<CloudYearSaveCycle> self(this);
     bool failed = false;
     try {
-        co_await upsertYearRow(backend(), table(), cliente().id, ano(), data(), now());
+        co_await upsertYearRow(backend(), table(), clienteId(), ano(), data(), now());
     } catch (const std::exception &) {
         failed = true;
     }
@@ -284,14 +315,14 @@ QString PressupostosSaveCycle::table() const
 void PressupostosSaveCycle::apply(const Json &data)
 {
     if (data.is_array()) {
-        applyPressupostosData(cliente(), ano(), &data, now());
+        applyPressupostosData(*cliente(), ano(), &data, now());
         Q_EMIT loaded();
     }
 }
 
 Json PressupostosSaveCycle::data() const
 {
-    const PressupostosMeses *meses = cliente().pressupostosPorAnoMes.value(ano());
+    const PressupostosMeses *meses = cliente()->pressupostosPorAnoMes.value(ano());
     return pressupostosToData(meses ? *meses : PressupostosMeses{});
 }
 
@@ -303,14 +334,14 @@ QString CarteiraSaveCycle::table() const
 void CarteiraSaveCycle::apply(const Json &data)
 {
     if (data.is_object()) {
-        applyCarteiraData(cliente(), ano(), &data, now());
+        applyCarteiraData(*cliente(), ano(), &data, now());
         Q_EMIT loaded();
     }
 }
 
 Json CarteiraSaveCycle::data() const
 {
-    const CarteiraDigitalAno *carteira = cliente().carteiraPorAno.value(ano());
+    const CarteiraDigitalAno *carteira = cliente()->carteiraPorAno.value(ano());
     return carteira ? carteira->toJson() : CarteiraDigitalAno{}.toJson();
 }
 

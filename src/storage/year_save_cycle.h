@@ -22,7 +22,11 @@ namespace lumedra {
  * calls load() once after its first frame, scheduleSave() after every change and close() when
  * it closes; the cycle writes the whole year 700 ms after the last change, and at once when the
  * page closes with a save pending (not awaited: a result that arrives after close() changes
- * nothing). The client must outlive the cycle; the back end must outlive every save.
+ * nothing). The back end must outlive every save.
+ *
+ * A page holds its client by id in the shell's list, which may drop or move its entries while
+ * the page is open: the cycle then looks the client up on every use, and loads and saves
+ * nothing once it is gone.
  */
 class YearSaveCycle : public QObject
 {
@@ -30,7 +34,10 @@ class YearSaveCycle : public QObject
 public:
     static constexpr std::chrono::milliseconds debounceInterval{700};
 
+    /// On a client that outlives the cycle.
     YearSaveCycle(Backend &backend, Cliente &cliente, int ano, QObject *parent = nullptr);
+    /// On the client of @p clienteId in @p clientes (the shell's list, which outlives the cycle).
+    YearSaveCycle(Backend &backend, QList<Cliente> &clientes, QString clienteId, int ano, QObject *parent = nullptr);
     ~YearSaveCycle() override;
 
     /// Replaces the debounce timer (tests drive their own).
@@ -38,7 +45,9 @@ public:
     /// Replaces "now" (local time) used for updated_at, creation times and "saved at".
     void setClock(std::function<QDateTime()> clock);
 
-    Cliente &cliente() const { return *m_cliente; }
+    /// The client now, or null once the list no longer holds it.
+    Cliente *cliente() const;
+    const QString &clienteId() const { return m_clienteId; }
     int ano() const { return m_ano; }
     /// False once close() ran.
     bool isShown() const { return m_shown; }
@@ -47,6 +56,8 @@ public:
 
     /// After each change: (re)starts the 700 ms countdown.
     void scheduleSave();
+    /// Stops the countdown without saving (a save-now button saves at once instead).
+    void cancelPendingSave();
     /// The page closes: a pending save starts at once; nothing of the page is touched later.
     void close();
 
@@ -71,7 +82,9 @@ protected:
 private:
     Q_DISABLE_COPY_MOVE(YearSaveCycle)
     Backend *m_backend;
-    Cliente *m_cliente;
+    Cliente *m_cliente = nullptr;        // a client that outlives the cycle, or
+    QList<Cliente> *m_clientes = nullptr; // the list that holds it by id
+    QString m_clienteId;
     int m_ano;
     bool m_shown = true;
     std::unique_ptr<SaveTimer> m_timer;
@@ -94,6 +107,8 @@ public:
     static constexpr int noticeMilliseconds = 6000;
 
     StaffSaveCycle(Backend &backend, Cliente &cliente, int ano, AppLang lang, QObject *parent = nullptr);
+    StaffSaveCycle(Backend &backend, QList<Cliente> &clientes, QString clienteId, int ano, AppLang lang,
+                   QObject *parent = nullptr);
 
     /// Where loads and successful saves record what the back end holds (sign-out's flush reads
     /// it); also a save that ends after the page closed.

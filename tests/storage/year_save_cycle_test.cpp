@@ -123,6 +123,32 @@ TEST_F(YearSaveCycleTest, ClosingWithASavePendingSavesAtOnce)
     EXPECT_TRUE(stored(YearTables::carteira).is_null());
 }
 
+TEST_F(YearSaveCycleTest, ACycleByIdFollowsTheListAndStopsWhenTheClientIsGone)
+{
+    QList<Cliente> clientes{cliente};
+    StaffSaveCycle staff(store.backend(), clientes, cliente.id, 2026, AppLang::pt);
+    auto manual = std::make_unique<ManualSaveTimer>();
+    ManualSaveTimer *t = manual.get();
+    staff.setTimer(std::move(manual));
+    // The list grows past its capacity: the entry moves in memory.
+    for (int i = 0; i < 64; ++i) {
+        Cliente other;
+        other.id = u"other-%1"_s.arg(i);
+        clientes.append(other);
+    }
+    findCliente(clientes, cliente.id)->pessoalPorAno[2026].append(funcionario(u"Rita"_s, 1200));
+    staff.scheduleSave();
+    t->advance(700ms);
+    EXPECT_EQ(stored(YearTables::pessoal)[0]["nome"], "Rita");
+
+    // The client leaves the list: nothing is loaded or written any more.
+    clientes.removeFirst();
+    EXPECT_EQ(staff.cliente(), nullptr);
+    EXPECT_FALSE(await(staff.save()));
+    await(staff.load());
+    EXPECT_EQ(staff.status(), StaffSaveCycle::Status::Saved);
+}
+
 TEST_F(YearSaveCycleTest, AnExpiredSessionIsExplainedOnceUntilASaveSucceeds)
 {
     auto cycle = make<StaffSaveCycle>(AppLang::pt);

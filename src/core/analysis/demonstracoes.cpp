@@ -20,9 +20,11 @@ double saida(double x)
     return x == 0 ? 0.0 : -x;
 }
 
-LinhaDemonstracao linha(const QString &label, double mes, std::optional<double> ytd, bool destaque)
+LinhaDemonstracao linha(const QString &chave, const QString &label, double mes, std::optional<double> ytd,
+                        bool destaque)
 {
     LinhaDemonstracao l;
+    l.chave = chave;
     l.label = label;
     l.valorMes = mes;
     l.valorYtd = ytd;
@@ -102,17 +104,19 @@ QList<LinhaDemonstracao> drNaturezaLinhas(Cliente &cliente, int ano, int M, AppL
     const double tm = total(m, pm);
     const double ty = total(y, py);
     return {
-        linha(_t(lang, u"Proveitos"_s, u"Income"_s), m.receita(), y.receita(), true),
+        linha(u"proveitos"_s, _t(lang, u"Proveitos"_s, u"Income"_s), m.receita(), y.receita(), true),
         divisor(),
-        linha(_t(lang, u"CMVMC"_s, u"COGS"_s), m[T::mercadorias], y[T::mercadorias], false),
-        linha(_t(lang, u"FSE"_s, u"External services"_s), m[T::fse], y[T::fse], false),
-        linha(_t(lang, u"Gastos com pessoal (Pessoal)"_s, u"Payroll (People)"_s), pm, py, false),
-        linha(_t(lang, u"Depreciações"_s, u"Depreciation"_s), m[T::depreciacao], y[T::depreciacao], false),
-        linha(_t(lang, u"Outros gastos"_s, u"Other expenses"_s), m[T::outroGasto], y[T::outroGasto], false),
+        linha(u"cmvmc"_s, _t(lang, u"CMVMC"_s, u"COGS"_s), m[T::mercadorias], y[T::mercadorias], false),
+        linha(u"fse"_s, _t(lang, u"FSE"_s, u"External services"_s), m[T::fse], y[T::fse], false),
+        linha(u"pessoal"_s, _t(lang, u"Gastos com pessoal (Pessoal)"_s, u"Payroll (People)"_s), pm, py, false),
+        linha(u"depreciacoes"_s, _t(lang, u"Depreciações"_s, u"Depreciation"_s), m[T::depreciacao], y[T::depreciacao],
+              false),
+        linha(u"outrosGastos"_s, _t(lang, u"Outros gastos"_s, u"Other expenses"_s), m[T::outroGasto], y[T::outroGasto],
+              false),
         divisor(),
-        linha(_t(lang, u"Total gastos"_s, u"Total expenses"_s), tm, ty, true),
+        linha(u"totalGastos"_s, _t(lang, u"Total gastos"_s, u"Total expenses"_s), tm, ty, true),
         divisor(),
-        linha(_t(lang, u"Resultado (antes de impostos)"_s, u"Net result (pre-tax)"_s), m.receita() - tm,
+        linha(u"resultado"_s, _t(lang, u"Resultado (antes de impostos)"_s, u"Net result (pre-tax)"_s), m.receita() - tm,
               y.receita() - ty, true),
     };
 }
@@ -133,29 +137,30 @@ QList<LinhaDemonstracao> fluxoCaixaLinhas(Cliente &cliente, int ano, int M, AppL
     const double final_ = cashAtEnd(cliente, ano, M);
     return {
         seccao(_t(lang, u"Operacional"_s, u"Operating"_s)),
-        linha(_t(lang, u"Recebimentos de clientes"_s, u"Customer receipts"_s), m[T::recebimentoClientes],
-              y[T::recebimentoClientes], false),
-        linha(_t(lang, u"Outros recebimentos"_s, u"Other receipts"_s), m[T::recebimentoOutros],
+        linha(u"recebimentosClientes"_s, _t(lang, u"Recebimentos de clientes"_s, u"Customer receipts"_s),
+              m[T::recebimentoClientes], y[T::recebimentoClientes], false),
+        linha(u"outrosRecebimentos"_s, _t(lang, u"Outros recebimentos"_s, u"Other receipts"_s), m[T::recebimentoOutros],
               y[T::recebimentoOutros], false),
-        linha(_t(lang, u"Pagamentos a fornecedores"_s, u"Supplier payments"_s), saida(m[T::pagamentoFornecedores]),
-              saida(y[T::pagamentoFornecedores]), false),
-        linha(_t(lang, u"Outros pagamentos"_s, u"Other payments"_s), saida(m[T::pagamentoOutros]),
-              saida(y[T::pagamentoOutros]), false),
-        linha(_t(lang, u"Pagamentos de pessoal (Pessoal)"_s, u"Payroll payments (People)"_s), saida(pm), saida(py),
-              false),
-        linha(_t(lang, u"Caixa operacional"_s, u"Operating cash"_s), opM, opY, true),
+        linha(u"pagamentosFornecedores"_s, _t(lang, u"Pagamentos a fornecedores"_s, u"Supplier payments"_s),
+              saida(m[T::pagamentoFornecedores]), saida(y[T::pagamentoFornecedores]), false),
+        linha(u"outrosPagamentos"_s, _t(lang, u"Outros pagamentos"_s, u"Other payments"_s),
+              saida(m[T::pagamentoOutros]), saida(y[T::pagamentoOutros]), false),
+        linha(u"pagamentosPessoal"_s, _t(lang, u"Pagamentos de pessoal (Pessoal)"_s, u"Payroll payments (People)"_s),
+              saida(pm), saida(py), false),
+        linha(u"caixaOperacional"_s, _t(lang, u"Caixa operacional"_s, u"Operating cash"_s), opM, opY, true),
         seccao(_t(lang, u"Investimento"_s, u"Investing"_s)),
-        linha(_t(lang, u"Aquisição de ativos (CAPEX)"_s, u"Asset purchases (CAPEX)"_s), invM, invY, false),
-        linha(_t(lang, u"Caixa de investimento"_s, u"Investing cash"_s), invM, invY, true),
+        linha(u"capex"_s, _t(lang, u"Aquisição de ativos (CAPEX)"_s, u"Asset purchases (CAPEX)"_s), invM, invY, false),
+        linha(u"caixaInvestimento"_s, _t(lang, u"Caixa de investimento"_s, u"Investing cash"_s), invM, invY, true),
         seccao(_t(lang, u"Financiamento"_s, u"Financing"_s)),
-        linha(_t(lang, u"Entradas de financiamento"_s, u"Financing inflows"_s), m[T::financiamentoEntrada],
-              y[T::financiamentoEntrada], false),
-        linha(_t(lang, u"Saídas de financiamento"_s, u"Financing outflows"_s), saida(m[T::financiamentoSaida]),
-              saida(y[T::financiamentoSaida]), false),
-        linha(_t(lang, u"Caixa de financiamento"_s, u"Financing cash"_s), finM, finY, true),
-        linha(_t(lang, u"Variação de caixa"_s, u"Net change in cash"_s), opM + invM + finM, opY + invY + finY, true),
-        linha(_t(lang, u"Caixa inicial (mês)"_s, u"Opening cash"_s), inicial, std::nullopt, true),
-        linha(_t(lang, u"Caixa final (mês)"_s, u"Closing cash"_s), final_, std::nullopt, true),
+        linha(u"financiamentoEntradas"_s, _t(lang, u"Entradas de financiamento"_s, u"Financing inflows"_s),
+              m[T::financiamentoEntrada], y[T::financiamentoEntrada], false),
+        linha(u"financiamentoSaidas"_s, _t(lang, u"Saídas de financiamento"_s, u"Financing outflows"_s),
+              saida(m[T::financiamentoSaida]), saida(y[T::financiamentoSaida]), false),
+        linha(u"caixaFinanciamento"_s, _t(lang, u"Caixa de financiamento"_s, u"Financing cash"_s), finM, finY, true),
+        linha(u"variacaoCaixa"_s, _t(lang, u"Variação de caixa"_s, u"Net change in cash"_s), opM + invM + finM,
+              opY + invY + finY, true),
+        linha(u"caixaInicial"_s, _t(lang, u"Caixa inicial (mês)"_s, u"Opening cash"_s), inicial, std::nullopt, true),
+        linha(u"caixaFinal"_s, _t(lang, u"Caixa final (mês)"_s, u"Closing cash"_s), final_, std::nullopt, true),
     };
 }
 
@@ -170,8 +175,10 @@ BalancoFiguras balancoFiguras(Cliente &cliente, int ano, int M, bool mostrarVari
     f.semaforoTexto = semaforoBalancoTexto(f.semaforo);
 
     const bool comDelta = mostrarVariacao && f.anterior;
-    auto valor = [&](const QString &label, double BalancoSnapshot::*campo, bool destaque) {
+    auto valor = [&](const QString &chave, const QString &label, double BalancoSnapshot::*campo,
+                     bool destaque) {
         LinhaBalanco l;
+        l.chave = chave;
         l.label = label;
         l.valorNumero = f.atual.*campo;
         l.valor = fmtEur(l.valorNumero);
@@ -194,20 +201,23 @@ BalancoFiguras balancoFiguras(Cliente &cliente, int ano, int M, bool mostrarVari
     using S = BalancoSnapshot;
     f.linhas = {
         seccaoB(_t(lang, u"ATIVO"_s, u"ASSETS"_s)),
-        valor(_t(lang, u"Caixa"_s, u"Cash"_s), &S::caixa, false),
-        valor(_t(lang, u"Clientes (a receber)"_s, u"Accounts receivable"_s), &S::clientes, false),
-        valor(_t(lang, u"Ativo fixo (aquisições)"_s, u"Fixed assets (purchases)"_s), &S::ativoFixo, false),
-        valor(_t(lang, u"Ativos financeiros (Carteira)"_s, u"Financial assets (Portfolio)"_s), &S::ativosFinanceiros,
+        valor(u"caixa"_s, _t(lang, u"Caixa"_s, u"Cash"_s), &S::caixa, false),
+        valor(u"clientes"_s, _t(lang, u"Clientes (a receber)"_s, u"Accounts receivable"_s), &S::clientes, false),
+        valor(u"ativoFixo"_s, _t(lang, u"Ativo fixo (aquisições)"_s, u"Fixed assets (purchases)"_s), &S::ativoFixo,
               false),
+        valor(u"ativosFinanceiros"_s, _t(lang, u"Ativos financeiros (Carteira)"_s, u"Financial assets (Portfolio)"_s),
+              &S::ativosFinanceiros, false),
         div,
-        valor(_t(lang, u"Total Ativo"_s, u"Total assets"_s), &S::totalAtivo, true),
+        valor(u"totalAtivo"_s, _t(lang, u"Total Ativo"_s, u"Total assets"_s), &S::totalAtivo, true),
         seccaoB(_t(lang, u"PASSIVO"_s, u"LIABILITIES"_s)),
-        valor(_t(lang, u"Fornecedores (a pagar)"_s, u"Accounts payable"_s), &S::fornecedores, false),
-        valor(_t(lang, u"Empréstimos"_s, u"Loans"_s), &S::emprestimos, false),
+        valor(u"fornecedores"_s, _t(lang, u"Fornecedores (a pagar)"_s, u"Accounts payable"_s), &S::fornecedores,
+              false),
+        valor(u"emprestimos"_s, _t(lang, u"Empréstimos"_s, u"Loans"_s), &S::emprestimos, false),
         div,
-        valor(_t(lang, u"Total Passivo"_s, u"Total liabilities"_s), &S::totalPassivo, true),
+        valor(u"totalPassivo"_s, _t(lang, u"Total Passivo"_s, u"Total liabilities"_s), &S::totalPassivo, true),
         seccaoB(_t(lang, u"CAPITAL PRÓPRIO"_s, u"EQUITY"_s)),
-        valor(_t(lang, u"Capital próprio (calculado)"_s, u"Equity (calculated)"_s), &S::capitalProprio, true),
+        valor(u"capitalProprio"_s, _t(lang, u"Capital próprio (calculado)"_s, u"Equity (calculated)"_s),
+              &S::capitalProprio, true),
     };
 
     if (comHistorico) {

@@ -44,6 +44,7 @@ struct LinhaDemonstracao
 {
     enum class Tipo { linha, seccao, divisor };
     Tipo tipo = Tipo::linha;
+    QString chave; ///< stable key of a row with amounts ("proveitos", "caixaFinal"); empty otherwise
     QString label;
     QString mes;  ///< the month column's text
     QString ytd;  ///< the ano-to-date column's text (may be empty)
@@ -62,6 +63,7 @@ struct LinhaBalanco
 {
     enum class Tipo { linha, seccao, divisor };
     Tipo tipo = Tipo::linha;
+    QString chave; ///< the snapshot field it shows ("caixa", "totalAtivo"); empty otherwise
     QString label;
     QString valor;
     bool destaque = false;

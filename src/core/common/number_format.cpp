@@ -98,6 +98,8 @@ QString formatMoney(double x, MoneyStyle style)
         return sign + fixed.left(dot) + u',' + fixed.mid(dot + 1) + u" €"_s;
     case MoneyStyle::prefixed:
         return u"€ "_s + sign + fixed;
+    case MoneyStyle::pointed:
+        return sign + fixed + u" €"_s;
     }
     return {};
 }

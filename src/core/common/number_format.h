@@ -21,6 +21,7 @@ enum class MoneyStyle {
     spaced,   ///< "1 234 567,89 €": the shared format
     compact,  ///< "1234567,89 €": the home page's tiles
     prefixed, ///< "€ 1234567.89": the client overview and the dashboard
+    pointed,  ///< "1234567.89 €": the staff and wallet pages
 };
 
 /// @p x as money in @p style, rounded to cents; "—" for a value that is not finite. A negative
@@ -33,6 +34,9 @@ inline QString fmtEur(double x) { return formatMoney(x, MoneyStyle::spaced); }
 inline QString fmtEurCompact(double x) { return formatMoney(x, MoneyStyle::compact); }
 /// "€ 1234567.89", "€ -12.50".
 inline QString fmtEurPrefixed(double x) { return formatMoney(x, MoneyStyle::prefixed); }
+
+/// "1455.42 €", "-12.50 €": two decimals, a point, no grouping.
+inline QString fmtEurPointed(double x) { return formatMoney(x, MoneyStyle::pointed); }
 
 /// Percent, x already in percent: "12,50%", "-3,46%"; no grouping.
 QString fmtPct(double x);

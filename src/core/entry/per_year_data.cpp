@@ -44,13 +44,20 @@ YearData<PressupostosMeses> pressupostosFromData(const Json &data, const QDateTi
     if (!data.is_array())
         return out;
     PressupostosMeses meses;
+    // The page edits and deletes lines by id: lines stored without one each get their own.
+    QSet<QString> taken;
+    for (const Json &e : data) {
+        if (e.is_object())
+            taken.insert(jsonToText(jsonMember(e, "id")));
+    }
+    LineIdSequence ids(now, std::move(taken));
     for (const Json &e : data) {
         if (!e.is_object())
             continue;
         const int mes = mesFromJson(jsonMember(e, "mes"));
         if (mes < 1 || mes > 12)
             continue;
-        PressupostoItem item = itemFromJson(e, now);
+        PressupostoItem item = itemFromJson(e, now, &ids);
         if (item.isAutoCarteira())
             continue;
         meses[mes].append(std::move(item));

@@ -177,7 +177,22 @@ Json itemToJson(const PressupostoItem &item, int mes)
     return o;
 }
 
-PressupostoItem itemFromJson(const Json &map, const QDateTime &now)
+LineIdSequence::LineIdSequence(const QDateTime &now, QSet<QString> taken)
+    : m_next(now.toMSecsSinceEpoch() * 1000)
+    , m_taken(std::move(taken))
+{
+}
+
+QString LineIdSequence::next()
+{
+    QString id = QString::number(m_next++);
+    while (m_taken.contains(id))
+        id = QString::number(m_next++);
+    m_taken.insert(id);
+    return id;
+}
+
+PressupostoItem itemFromJson(const Json &map, const QDateTime &now, LineIdSequence *ids)
 {
     enum Key : std::size_t { kId, kTipo, kDescricao, kValor, kCriadoEm, kKeys };
     static constexpr JsonFields<kKeys>::Names kNames = {"id", "tipo", "descricao", "valor", "criadoEm"};
@@ -199,7 +214,7 @@ PressupostoItem itemFromJson(const Json &map, const QDateTime &now)
     }
     item.id = jsonToText(m[kId]);
     if (item.id.isEmpty())
-        item.id = QString::number(now.toMSecsSinceEpoch() * 1000);
+        item.id = ids ? ids->next() : QString::number(now.toMSecsSinceEpoch() * 1000);
     item.descricao = jsonToText(m[kDescricao]);
     return item;
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -82,12 +83,28 @@ void sortByCriadoEm(QList<PressupostoItem> &lines);
 Json itemToJson(const PressupostoItem &item, int mes);
 
 /**
+ * Ids for lines read without one, in the form of the ids the page makes (microseconds since the
+ * Unix epoch, as digits): the reading time, counted up by one for each further line and past
+ * any id already taken, so that no two lines of a year share one.
+ */
+class LineIdSequence
+{
+public:
+    LineIdSequence(const QDateTime &now, QSet<QString> taken = {});
+    QString next();
+
+private:
+    qint64 m_next;
+    QSet<QString> m_taken;
+};
+
+/**
  * Reads one stored line (the month is read separately, see mesFromJson). Never fails:
  * an unknown `tipo` gives fse; `valor` as a number, or a text with "," or "." parsed, else 0;
- * an absent or unparsable `criadoEm` gives @p now; an empty `id` gives @p now in microseconds
- * since the Unix epoch.
+ * an absent or unparsable `criadoEm` gives @p now; an empty `id` gives the next of @p ids, or
+ * @p now in microseconds since the Unix epoch without one.
  */
-PressupostoItem itemFromJson(const Json &map, const QDateTime &now);
+PressupostoItem itemFromJson(const Json &map, const QDateTime &now, LineIdSequence *ids = nullptr);
 
 /**
  * The month of a stored line's `mes`: a number truncated to an integer; anything else turned

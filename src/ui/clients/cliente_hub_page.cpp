@@ -4,6 +4,13 @@
 #include "ui/shell/app_context.h"
 #include "ui/shell/page_host.h"
 #include "ui/shell/placeholder_page.h"
+#include "ui/analysis/demonstracoes_financeiras_page.h"
+#include "ui/analysis/diagnostico_page.h"
+#include "ui/analysis/relatorio_digital_page.h"
+#include "ui/analysis/visao_geral_page.h"
+#include "ui/entry/carteira_page.h"
+#include "ui/entry/pessoal_page.h"
+#include "ui/entry/pressupostos_page.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/card.h"
 #include "ui/kit/page_frame.h"
@@ -262,18 +269,55 @@ void ClienteHubPage::reflow()
     m_grid->setColumnStretch(columns, 1);
 }
 
+void ClienteHubPage::openPlanner(std::optional<FuturePlannerPrefill> prefill)
+{
+    m_host.pushPage(new FuturePlannerPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host, std::move(prefill)));
+}
+
 void ClienteHubPage::openTile(int number)
 {
     switch (number) {
+    case 1:
+        m_host.pushPage(new PessoalPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
+        return;
+    case 2: {
+        QPointer<ClienteHubPage> self(this);
+        m_host.pushPage(new PressupostosPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host, [self] {
+            if (self)
+                self->openTile(4);
+        }));
+        return;
+    }
+    case 3:
+        m_host.pushPage(new VisaoGeralPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
+        return;
+    case 4:
+        m_host.pushPage(new DemonstracoesFinanceirasPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
+        return;
+    case 5:
+        m_host.pushPage(new CarteiraPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
+        return;
     case 6:
         m_host.pushPage(new SimuladoresVeiculosPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
         return;
     case 7:
-        m_host.pushPage(new FuturePlannerPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host, std::nullopt));
+        openPlanner(std::nullopt);
         return;
     case 8:
         m_host.pushPage(new EniLdaPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
         return;
+    case 9:
+        m_host.pushPage(new RelatorioDigitalPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
+        return;
+    case 11: {
+        QPointer<ClienteHubPage> self(this);
+        m_host.pushPage(new DiagnosticoPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host,
+                                            [self](const FuturePlannerPrefill &prefill) {
+                                                if (self)
+                                                    self->openPlanner(prefill);
+                                            }));
+        return;
+    }
     default:
         break;
     }

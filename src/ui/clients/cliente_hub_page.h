@@ -3,6 +3,7 @@
 
 #include "ui/kit/page.h"
 #include "core/clients/cliente.h"
+#include "core/simulators/future_planner_prefill.h"
 
 #include <QColor>
 #include <QList>
@@ -50,6 +51,8 @@ public:
     Cliente *cliente() const { return findCliente(m_clientes, m_clienteId); }
     /// Opens the page of tile @p number (1 to 11).
     void openTile(int number);
+    /// Opens the future planner, filled from a diagnosis action when @p prefill is set.
+    void openPlanner(std::optional<FuturePlannerPrefill> prefill);
     void themeChanged() override;
 
 protected:

@@ -23,8 +23,9 @@ QString iconResource(IconName name)
         "tile_staff", "tile_assumptions", "tile_overview", "tile_statements", "tile_wallet",
         "tile_vehicles", "tile_planner", "tile_sole_trader_vs_company", "tile_report",
         "tile_attachments", "tile_diagnosis",
+        "insights", "currency_exchange", "briefcase", "receipt", "more_horiz", "calendar", "refresh",
     };
-    static_assert(std::size(files) == std::size_t(IconName::tileDiagnosis) + 1);
+    static_assert(std::size(files) == std::size_t(kLastIcon) + 1);
     return u":/assets/icons/%1.svg"_s.arg(QLatin1StringView(files[std::size_t(name)]));
 }
 

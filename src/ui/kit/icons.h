@@ -62,7 +62,18 @@ enum class IconName {
     tileReport,
     tileAttachments,
     tileDiagnosis,
+    // The data pages.
+    insights,
+    currencyExchange,
+    briefcase,
+    receipt,
+    moreHoriz,
+    calendar,
+    refresh,
 };
+
+/// The last icon, for walks over all of them.
+inline constexpr IconName kLastIcon = IconName::refresh;
 
 /// The resource path of @p name's SVG file.
 QString iconResource(IconName name);

@@ -78,12 +78,25 @@ void KpiTile::setChange(const QString &change, KpiFlag flag)
 {
     m_change->setText(change);
     m_change->setVisible(!change.isEmpty());
+    // Restyling is the costly part of an update: only when the colour changes.
+    if (flag == m_changeFlag)
+        return;
+    m_changeFlag = flag;
     m_change->setProperty("flag", kpiFlagName(flag));
     repolish(m_change);
 }
 
+void KpiTile::setTextSelectable(bool selectable)
+{
+    const Qt::TextInteractionFlags flags = selectable ? Qt::TextSelectableByMouse : Qt::NoTextInteraction;
+    for (QLabel *label : {m_title, m_value, m_subtitle, m_change})
+        label->setTextInteractionFlags(flags);
+}
+
 void KpiTile::setFlag(KpiFlag flag)
 {
+    if (flag == m_flag)
+        return;
     m_flag = flag;
     setProperty("flag", kpiFlagName(flag));
     repolish(this);

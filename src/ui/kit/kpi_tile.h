@@ -29,6 +29,9 @@ public:
     /// An empty text hides the change line.
     void setChange(const QString &change, KpiFlag flag = KpiFlag::none);
     void setFlag(KpiFlag flag);
+    /// Whether the texts can be selected with the mouse (default). A selectable label keeps a
+    /// text document of its own, so a page showing dozens of tiles turns it off.
+    void setTextSelectable(bool selectable);
 
     QString title() const;
     QString value() const;
@@ -40,6 +43,7 @@ private:
     QLabel *m_subtitle;
     QLabel *m_change;
     KpiFlag m_flag = KpiFlag::none;
+    KpiFlag m_changeFlag = KpiFlag::none;
 };
 
 /// The style-sheet name of a flag ("none", "good", …).

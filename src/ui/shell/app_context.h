@@ -9,6 +9,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -51,6 +52,9 @@ struct AppContext {
 
     /// Period of the automatic-backup check (6 hours).
     int autoBackupIntervalMs = 21600 * 1000;
+
+    /// How long one quote request may take before its symbol goes without a price.
+    std::chrono::milliseconds quoteTimeout{10000};
 
     QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
 };

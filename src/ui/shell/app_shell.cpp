@@ -16,6 +16,8 @@
 #include "ui/kit/top_bar.h"
 #include "ui/clients/cliente_anos_page.h"
 #include "ui/clients/clientes_page.h"
+#include "ui/analysis/dashboard_page.h"
+#include "ui/analysis/home_page.h"
 #include "ui/help/ajuda_page.h"
 #include "ui/help/contactos_page.h"
 #include "core/entry/per_year_data.h"
@@ -204,6 +206,10 @@ void AppShell::selectEntry(int index)
 Page *AppShell::buildEntryPage(int index)
 {
     QWidget *host = m_entryLayout->parentWidget();
+    if (index == home)
+        return new HomePage(m_ctx, m_clientes, lang(), [this](int entry) { selectEntry(entry); }, host);
+    if (index == dashboard)
+        return new DashboardPage(m_ctx, m_clientes, lang(), host);
     if (index == clients) {
         ClientesPage::Actions actions;
         actions.addCliente = [this](Cliente c) { addCliente(std::move(c)); };

@@ -57,7 +57,7 @@ TEST(NumberFormat, FmtEurAndFmtPctTable)
     }
 }
 
-TEST(NumberFormat, TheThreeMoneyLooks)
+TEST(NumberFormat, TheMoneyLooks)
 {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -66,21 +66,23 @@ TEST(NumberFormat, TheThreeMoneyLooks)
         const char16_t *spaced;
         const char16_t *compact;
         const char16_t *prefixed;
+        const char16_t *pointed;
     };
     const Case cases[] = {
-        {-1234567.891, u"-1 234 567,89 €", u"-1234567,89 €", u"€ -1234567.89"},
-        {999.995, u"1 000,00 €", u"1000,00 €", u"€ 1000.00"},
-        {12.5, u"12,50 €", u"12,50 €", u"€ 12.50"},
-        {-0.004, u"-0,00 €", u"0,00 €", u"€ -0.00"},
-        {-0.0, u"0,00 €", u"0,00 €", u"€ 0.00"},
-        {inf, u"—", u"—", u"—"},
-        {nan, u"—", u"—", u"—"},
+        {-1234567.891, u"-1 234 567,89 €", u"-1234567,89 €", u"€ -1234567.89", u"-1234567.89 €"},
+        {999.995, u"1 000,00 €", u"1000,00 €", u"€ 1000.00", u"1000.00 €"},
+        {12.5, u"12,50 €", u"12,50 €", u"€ 12.50", u"12.50 €"},
+        {-0.004, u"-0,00 €", u"0,00 €", u"€ -0.00", u"-0.00 €"},
+        {-0.0, u"0,00 €", u"0,00 €", u"€ 0.00", u"0.00 €"},
+        {inf, u"—", u"—", u"—", u"—"},
+        {nan, u"—", u"—", u"—", u"—"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(fmtEur(c.x), QString::fromUtf16(c.spaced));
         EXPECT_EQ(fmtEurCompact(c.x), QString::fromUtf16(c.compact));
         EXPECT_EQ(fmtEurPrefixed(c.x), QString::fromUtf16(c.prefixed));
+        EXPECT_EQ(fmtEurPointed(c.x), QString::fromUtf16(c.pointed));
     }
 }
 

@@ -110,6 +110,33 @@ TEST(PressupostosLoad, MonthsSortingAndDroppedElements)
     EXPECT_FALSE(pressupostosFromData(Json::object(), kNow).value); // not an array: keep memory
 }
 
+TEST(PressupostosLoad, LinesWithoutAnIdEachGetTheirOwn)
+{
+    // The now of the load in microseconds is already taken by a stored line.
+    const QString nowMicros = QString::number(kNow.toMSecsSinceEpoch() * 1000);
+    const Json data = Json::parse(R"([
+        {"mes": 2, "tipo": "fse", "valor": 1},
+        {"mes": 2, "id": "", "tipo": "fse", "valor": 2},
+        {"mes": 7, "tipo": "receita", "valor": 3},
+        {"mes": 2, "id": ")" + nowMicros.toStdString() + R"(", "tipo": "fse", "valor": 4}
+    ])");
+    const YearData<PressupostosMeses> r = pressupostosFromData(data, kNow);
+    ASSERT_TRUE(r.value);
+    QStringList ids;
+    for (const auto &[mes, lines] : *r.value) {
+        for (const PressupostoItem &i : lines)
+            ids << i.id;
+    }
+    ASSERT_EQ(ids.size(), 4);
+    EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), 4) << ids.join(u' ').toStdString();
+    for (const QString &id : ids) {
+        bool digits = false;
+        id.toLongLong(&digits);
+        EXPECT_TRUE(digits) << "the id keeps its form: " << id.toStdString();
+    }
+    EXPECT_TRUE(ids.contains(nowMicros)) << "a stored id stays as it was";
+}
+
 TEST(PressupostosLoad, SaveDropsTheAutomaticLineAndRoundTrips)
 {
     PressupostosMeses meses;

@@ -40,7 +40,7 @@ Ink inkOf(const QImage &image, const QColor &asked)
 TEST(Icons, EveryIconIsAValidSvgDrawnInTheAskedColourOnly)
 {
     const QColor teal(0x00, 0x80, 0x80);
-    for (int i = 0; i <= int(IconName::tileDiagnosis); ++i) {
+    for (int i = 0; i <= int(kLastIcon); ++i) {
         const auto name = IconName(i);
         SCOPED_TRACE(iconResource(name).toStdString());
         const QByteArray svg = coloredIconSvg(name, teal);
