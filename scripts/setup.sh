@@ -16,6 +16,7 @@ PACKAGES=(
   poppler-utils xvfb xauth dbus dbus-x11 gnome-keyring libsecret-tools
   fonts-dejavu-core qpdf openssl python3 chromium
   dpkg-dev desktop-file-utils appstream
+  clang llvm
 )
 
 missing=()

@@ -97,6 +97,18 @@ const QList<AppConfigKey> &appConfigKeys()
     return keys;
 }
 
+QString applyUserConfig(AppConfig &config, const QByteArray &text)
+{
+    QString error;
+    const auto json = parseJson(text, &error);
+    // Apply to a copy so a file that is half wrong changes nothing.
+    AppConfig candidate = config;
+    const QString problem = json ? applyJson(candidate, *json) : error;
+    if (problem.isEmpty())
+        config = candidate;
+    return problem;
+}
+
 AppConfigLoad loadAppConfig(const QString &userFile, const QProcessEnvironment &env)
 {
     AppConfigLoad result;
@@ -117,14 +129,8 @@ AppConfigLoad loadAppConfig(const QString &userFile, const QProcessEnvironment &
         if (!f.open(QIODevice::ReadOnly)) {
             result.warnings << u"%1: cannot be read (%2)"_s.arg(userFile, f.errorString());
         } else {
-            QString error;
-            const auto json = parseJson(f.readAll(), &error);
-            // Apply to a copy so a file that is half wrong changes nothing.
-            AppConfig candidate = result.config;
-            const QString problem = json ? applyJson(candidate, *json) : error;
-            if (problem.isEmpty())
-                result.config = candidate;
-            else
+            const QString problem = applyUserConfig(result.config, f.readAll());
+            if (!problem.isEmpty())
                 result.warnings << u"%1: ignored, %2"_s.arg(userFile, problem);
         }
     }

@@ -48,6 +48,9 @@ struct AppConfigLoad {
     QStringList warnings;
 };
 
+/// Applies the user file's @p text over @p config; on a problem (its text is returned) nothing changes.
+QString applyUserConfig(AppConfig &config, const QByteArray &text);
+
 /**
  * Loads the settings. @p userFile may be empty or missing (then only the built-in file and the
  * environment count); an invalid user file is skipped with a warning naming it.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "core/files/exclusive_file.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,6 +35,24 @@ NewFileResult writeNewFile(const QString &path, const QByteArray &bytes)
     }
     r.status = NewFileResult::Status::written;
     return r;
+}
+
+PathResult writeNewPrivateFile(const QString &folder, const QString &stem, const QString &suffix,
+                               const QByteArray &bytes)
+{
+    constexpr int kMaxNames = 100;
+    if (!QFileInfo(folder).isDir())
+        return {{}, u"not a folder: "_s + QDir::toNativeSeparators(folder)};
+    for (int n = 1; n <= kMaxNames; ++n) {
+        const QString path = QDir(folder).filePath(stem + (n == 1 ? QString() : u"-%1"_s.arg(n)) + suffix);
+        const NewFileResult r = writeNewFile(path, bytes);
+        if (r.status == NewFileResult::Status::exists)
+            continue;
+        if (!r.ok())
+            return {{}, r.error.isEmpty() ? u"short write"_s : r.error};
+        return {QDir::toNativeSeparators(path), {}};
+    }
+    return {{}, u"no free file name for "_s + stem + suffix};
 }
 
 } // namespace lumedra

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #pragma once
 
+#include "core/files/folder_rules.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,5 +26,12 @@ struct NewFileResult
  * temporary folder), where the name is guessable.
  */
 NewFileResult writeNewFile(const QString &path, const QByteArray &bytes);
+
+/**
+ * writeNewFile in @p folder under the first free name of @p stem + @p suffix, @p stem + "-2" +
+ * @p suffix and so on: a taken name (a link included) is skipped, never opened or replaced.
+ */
+PathResult writeNewPrivateFile(const QString &folder, const QString &stem, const QString &suffix,
+                               const QByteArray &bytes);
 
 } // namespace lumedra

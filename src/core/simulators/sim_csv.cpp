@@ -2,7 +2,7 @@
 #include "core/simulators/sim_csv.h"
 
 #include "core/files/csv_writer.h"
-#include "core/files/exclusive_write.h"
+#include "core/files/exclusive_file.h"
 
 using namespace Qt::Literals::StringLiterals;
 

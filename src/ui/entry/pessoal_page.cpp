@@ -72,6 +72,8 @@ PessoalPage::PessoalPage(AppContext &ctx, QList<Cliente> &clientes, QString clie
     setAttribute(Qt::WA_StyledBackground);
     if (ctx.clock)
         m_cycle->setClock(ctx.clock);
+    // The sign-out flush compares against what the back end confirmed, so every save reports it.
+    m_cycle->setConfirmedStaff(ctx.confirmedStaff);
 
     m_bar = new TopBar(ctx.theme, this);
     m_bar->setBackVisible(true);

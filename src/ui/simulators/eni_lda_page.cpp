@@ -3,7 +3,7 @@
 
 #include "core/common/number_format.h"
 #include "core/files/atomic_write.h"
-#include "core/files/exclusive_write.h"
+#include "core/files/exclusive_file.h"
 #include "storage/backend.h"
 #include "storage/eni_lda_storage.h"
 #include "storage/save_timer.h"
