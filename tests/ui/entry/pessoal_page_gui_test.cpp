@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "entry_fixture.h"
 
+#include "core/entry/per_year_data.h"
 #include "storage/year_save_cycle.h"
 #include "ui/entry/funcionario_page.h"
 #include "ui/entry/funcionarios_list_widget.h"
@@ -61,7 +62,7 @@ TEST(PessoalPage, AddEditAndDeleteAnEmployeeWithThePassword)
     QTest::mouseClick(child<QPushButton>(d, u"funcionarioSaveButton"_s), Qt::LeftButton);
     EXPECT_TRUE(d->isVisible()) << "no name: nothing happens";
     child<QLineEdit>(d, u"funcionarioIdEdit"_s)->setText(u"F-1"_s);
-    fillFuncionario(f, u"Ana Reis"_s, u""_s, u"15");
+    fillFuncionario(f, u"Ana Reis"_s, u""_s, u"15"_s);
     ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
     auto *list = child<FuncionariosListWidget>(page, u"funcionariosList"_s);
     ASSERT_EQ(list->count(), 1);
@@ -82,7 +83,7 @@ TEST(PessoalPage, AddEditAndDeleteAnEmployeeWithThePassword)
     d = f.dialog(u"funcionarioDialog"_s);
     ASSERT_TRUE(d);
     EXPECT_FALSE(child<QLineEdit>(d, u"funcionarioIdEdit"_s)->isEnabled());
-    fillFuncionario(f, u"Ana R. Reis"_s, u"Contabilista"_s, u"3");
+    fillFuncionario(f, u"Ana R. Reis"_s, u"Contabilista"_s, u"3"_s);
     ASSERT_TRUE(waitUntil([&] { return f.stored(YearTables::pessoal, u"7"_s, 2026)[0]["funcao"] == "Contabilista"; }));
     row = f.stored(YearTables::pessoal, u"7"_s, 2026)[0];
     EXPECT_EQ(row["nome"], "Ana R. Reis");
@@ -169,7 +170,7 @@ TEST(FuncionarioPage, MonthOverrideVersusBaseEditing)
     auto *staff = f.openTile<PessoalPage>(f.openHub(u"7"_s, 2026), 1);
     ASSERT_TRUE(staff);
     QTest::mouseClick(child<QPushButton>(staff, u"addFuncionarioButton"_s), Qt::LeftButton);
-    fillFuncionario(f, u"Rui Pais"_s, u"Técnico"_s, u"1");
+    fillFuncionario(f, u"Rui Pais"_s, u"Técnico"_s, u"1"_s);
     auto *list = child<FuncionariosListWidget>(staff, u"funcionariosList"_s);
     ASSERT_TRUE(waitUntil([&] { return list->count() == 1; }));
     clickIn(list, list->tileRect(0).adjusted(0, 0, -300, 0));
