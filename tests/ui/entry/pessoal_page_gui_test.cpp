@@ -7,6 +7,7 @@
 #include "ui/entry/funcionarios_list_widget.h"
 #include "ui/entry/pessoal_page.h"
 #include "ui/entry/pessoal_piramide_widget.h"
+#include "ui/entry/figuras_widget.h"
 #include "ui/kit/kpi_tile.h"
 #include "ui/kit/status_bar.h"
 
@@ -131,8 +132,8 @@ TEST(PessoalPage, MonthFiguresPyramidAndTheLightsNotice)
     EXPECT_EQ(page->mes(), 12) << "a past year opens on December";
     auto *list = child<FuncionariosListWidget>(page, u"funcionariosList"_s);
     ASSERT_TRUE(waitUntil([&] { return list->count() == 3; }));
-    EXPECT_EQ(child<KpiTile>(page, u"pessoalKpiCusto"_s)->value(), u"4366.25 €"_s);
-    EXPECT_EQ(child<KpiTile>(page, u"pessoalKpiRacio"_s)->value(), u"0.82"_s);
+    EXPECT_EQ(child<FigurasWidget>(page, u"pessoalKpis"_s)->value(u"pessoalKpiCusto"_s), u"4366.25 €"_s);
+    EXPECT_EQ(child<FigurasWidget>(page, u"pessoalKpis"_s)->value(u"pessoalKpiRacio"_s), u"0.82"_s);
     EXPECT_EQ(child<QLabel>(page, u"pessoalResumoLinha"_s)->text(),
               u"Funcionários: 3  •  Custo total do mês: 4366.25 €"_s);
     const QList<PiramideBarra> &barras = child<PessoalPiramideWidget>(page, u"pessoalPiramide"_s)->barras();
@@ -142,7 +143,7 @@ TEST(PessoalPage, MonthFiguresPyramidAndTheLightsNotice)
 
     // Another month: no revenue anywhere.
     child<QComboBox>(page, u"pessoalMonthCombo"_s)->setCurrentIndex(0);
-    EXPECT_EQ(child<KpiTile>(page, u"pessoalKpiRacio"_s)->value(), u"—"_s);
+    EXPECT_EQ(child<FigurasWidget>(page, u"pessoalKpis"_s)->value(u"pessoalKpiRacio"_s), u"—"_s);
 
     clickIn(list, list->chipRect(0));
     EXPECT_TRUE(f.desktop.noticeTexts().last().startsWith(u"Indicador R = Faturação/Custo."_s));
