@@ -85,9 +85,12 @@ void FigurasWidget::paintEvent(QPaintEvent *)
         const Figura &f = m_figuras[i];
         const QRectF tile((i % m_columns) * (tileWidth + kGap), (i / m_columns) * (kTileHeight + kGap), tileWidth,
                           kTileHeight);
-        p.setPen(QPen(m_binding->color(ColorRole::outlineVariant), 1));
+        // The border as a filled ring: two fills cost far less than one antialiased stroke.
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_binding->color(ColorRole::outlineVariant));
+        p.drawRoundedRect(tile, 10, 10);
         p.setBrush(m_binding->color(ColorRole::surfaceContainerHigh));
-        p.drawRoundedRect(tile.adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
+        p.drawRoundedRect(tile.adjusted(1, 1, -1, -1), 9, 9);
         const QRect text = tile.adjusted(14, 10, -14, -10).toRect();
         p.setFont(small);
         p.setPen(m_binding->color(ColorRole::onSurfaceVariant));

@@ -10,7 +10,10 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QToolTip>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
 
@@ -34,9 +37,15 @@ PressupostoSeccaoView::PressupostoSeccaoView(Theme *theme, QWidget *parent)
 void PressupostoSeccaoView::makeIcons()
 {
     const qreal dpr = devicePixelRatioF();
+    // Six sections draw the same seven icons: each is drawn from its SVG once per colour.
     const auto pix = [dpr](IconName name, const QColor &c) {
-        QPixmap p = themedIcon(name, c).pixmap(QSize(18, 18) * dpr);
-        p.setDevicePixelRatio(dpr);
+        const QString key = u"seccaoView/%1/%2/%3"_s.arg(int(name)).arg(c.rgba()).arg(dpr);
+        QPixmap p;
+        if (!QPixmapCache::find(key, &p)) {
+            p = themedIcon(name, c).pixmap(QSize(18, 18) * dpr);
+            p.setDevicePixelRatio(dpr);
+            QPixmapCache::insert(key, p);
+        }
         return p;
     };
     const QColor muted = m_binding->color(ColorRole::onSurfaceVariant);
@@ -239,8 +248,8 @@ void PressupostoSeccaoView::paintEvent(QPaintEvent *event)
                 p.setBrush(m_binding->color(ColorRole::surfaceContainerHigh));
                 p.drawRoundedRect(r, 6, 6);
             }
-            p.setPen(divider);
-            p.drawLine(r.left() + 8, r.top(), r.right() - 8, r.top());
+            // A hairline on the pixel grid: filled, not stroked.
+            p.fillRect(QRect(r.left() + 8, r.top(), r.width() - 16, 1), divider);
             const QRect edit = editRect(t.tipo, row);
             const QRect amount(edit.left() - 12 - kAmountWidth, r.top(), kAmountWidth, r.height());
             const QRect desc(r.left() + 8, r.top(), std::max(amount.left() - 20, 0), r.height());
