@@ -147,6 +147,9 @@ int main(int argc, char **argv)
     QCoro::waitFor(backend.signUp(u"bench@lumedra.pt"_s, u"bench-entry-1"_s, Json::object(), QString()));
     QCoro::waitFor(backend.signInWithPassword(u"bench@lumedra.pt"_s, u"bench-entry-1"_s));
     Theme theme;
+    // As the program shows its pages: the theme's palette and style sheet on the application.
+    app.setPalette(theme.palette());
+    app.setStyleSheet(compactStyleSheet(theme.styleSheet()));
     DesktopServicesQt desktop([&backend] { return backend.currentUserEmail(); });
     AppContext ctx;
     ctx.backend = &backend;
@@ -155,32 +158,41 @@ int main(int argc, char **argv)
     ctx.clock = [] { return QDateTime(QDate(kClienteAno, 5, 4), QTime(10, 30)); };
     NoHost host;
 
+    // Wall-clock milliseconds, and CPU milliseconds of this process beside them: on a shared
+    // machine the second says what the work costs when the first waits for the processor.
     std::vector<double> openLines, redraw, openStaff, refreshCpu;
+    std::vector<double> openLinesCpu, redrawCpu, openStaffCpu;
     for (int r = 0; r < runs; ++r) {
         QList<Cliente> clientes{clienteCom(1000, 0)};
         QElapsedTimer t;
         t.start();
+        double cpu = cpuMs();
         auto *page = new PressupostosPage(ctx, clientes, u"bench"_s, kClienteAno, AppLang::pt, host, {});
         openLines.push_back(untilPainted(page, t));
+        openLinesCpu.push_back(cpuMs() - cpu);
 
         // One edit, as the dialog stores it, then the page redrawn and painted.
         QList<PressupostoItem> &mes = clientes[0].pressupostosPorAnoMes[kClienteAno][5];
-        PressupostoItem editada = mes[500];
+        PressupostoItem editada = mes[mes.size() / 2];
         editada.valor += 1;
         PaintWatch watch(page);
         t.restart();
+        cpu = cpuMs();
         guardarLinha(mes, editada, true);
         page->refresh();
         page->update();
         while (!watch.painted)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         redraw.push_back(double(t.nsecsElapsed()) / 1e6);
+        redrawCpu.push_back(cpuMs() - cpu);
         delete page;
 
         QList<Cliente> staff{clienteCom(0, 300)};
         t.restart();
+        cpu = cpuMs();
         auto *pessoal = new PessoalPage(ctx, staff, u"bench"_s, kClienteAno, AppLang::pt, host);
         openStaff.push_back(untilPainted(pessoal, t));
+        openStaffCpu.push_back(cpuMs() - cpu);
         delete pessoal;
     }
 
@@ -223,9 +235,10 @@ int main(int argc, char **argv)
     server.kill();
     server.waitForFinished();
 
-    std::printf("assumptions page, open on 1000 lines (ms, median of %d): %.2f\n", runs, median(openLines));
-    std::printf("assumptions page, redraw after one edit (ms, median of %d): %.2f\n", runs, median(redraw));
-    std::printf("staff page, open with 300 employees (ms, median of %d): %.2f\n", runs, median(openStaff));
-    std::printf("refreshQuotes, 40 symbols on loopback (CPU ms, median of %d): %.2f\n", runs, median(refreshCpu));
+    std::printf("medians of %d runs, wall ms / CPU ms\n", runs);
+    std::printf("assumptions page, open on 1000 lines:   %7.2f / %6.2f\n", median(openLines), median(openLinesCpu));
+    std::printf("assumptions page, redraw after an edit: %7.2f / %6.2f\n", median(redraw), median(redrawCpu));
+    std::printf("staff page, open with 300 employees:    %7.2f / %6.2f\n", median(openStaff), median(openStaffCpu));
+    std::printf("refreshQuotes, 40 symbols on loopback:        CPU %6.2f\n", median(refreshCpu));
     return 0;
 }

@@ -160,9 +160,17 @@ double sumTipoLocal(const QList<PressupostoItem> &lines, PressupostoTipo tipo)
 
 void sortByCriadoEm(QList<PressupostoItem> &lines)
 {
-    std::stable_sort(lines.begin(), lines.end(), [](const PressupostoItem &a, const PressupostoItem &b) {
-        return a.criadoEm < b.criadoEm;
-    });
+    // Two local times compare by their date and time as written: QDateTime's own comparison
+    // converts each through the time-zone rules, which a month of a thousand lines feels.
+    const auto before = [](const PressupostoItem &a, const PressupostoItem &b) {
+        const QDateTime &x = a.criadoEm;
+        const QDateTime &y = b.criadoEm;
+        if (x.timeSpec() == Qt::LocalTime && y.timeSpec() == Qt::LocalTime)
+            return x.date() != y.date() ? x.date() < y.date() : x.time() < y.time();
+        return x < y;
+    };
+    if (!std::is_sorted(lines.cbegin(), lines.cend(), before))
+        std::stable_sort(lines.begin(), lines.end(), before);
 }
 
 Json itemToJson(const PressupostoItem &item, int mes)

@@ -23,8 +23,12 @@ constexpr int kChipHeight = 28;
 
 FuncionariosListWidget::FuncionariosListWidget(Theme *theme, QWidget *parent)
     : QWidget(parent)
-    , m_binding(new ThemeBinding(this, theme, [this] { update(); }))
+    , m_binding(new ThemeBinding(this, theme, [this] {
+        m_menuIcon = themedIcon(IconName::moreVert, m_binding->color(ColorRole::onSurfaceVariant)).pixmap(20, 20);
+        update();
+    }))
 {
+    m_menuIcon = themedIcon(IconName::moreVert, m_binding->color(ColorRole::onSurfaceVariant)).pixmap(20, 20);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -124,8 +128,7 @@ void FuncionariosListWidget::paintEvent(QPaintEvent *event)
         p.drawText(chip, Qt::AlignCenter, l.chip);
 
         const QRect m = menuRect(i);
-        themedIcon(IconName::moreVert, m_binding->color(ColorRole::onSurfaceVariant))
-            .paint(&p, m.adjusted(6, 6, -6, -6));
+        p.drawPixmap(m.center() - QPoint(10, 10), m_menuIcon);
     }
 }
 

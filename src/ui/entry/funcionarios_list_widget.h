@@ -3,6 +3,7 @@
 
 #include "core/entry/pessoal_rules.h"
 
+#include <QPixmap>
 #include <QWidget>
 
 namespace lumedra {
@@ -58,6 +59,7 @@ private:
     int chipWidth(int i) const;
 
     ThemeBinding *m_binding;
+    QPixmap m_menuIcon; // drawn once per theme rather than once per tile
     QList<PessoalLinhaVista> m_linhas;
     QString m_chipTip;
     QString m_menuTip;

@@ -5,6 +5,7 @@
 #include "storage/year_save_cycle.h"
 #include "ui/auth/security_actions.h"
 #include "ui/desktop/desktop_services.h"
+#include "ui/entry/figuras_widget.h"
 #include "ui/entry/floating_button.h"
 #include "ui/entry/funcionario_dialog.h"
 #include "ui/entry/funcionario_page.h"
@@ -14,7 +15,6 @@
 #include "ui/kit/button_variant.h"
 #include "ui/kit/card.h"
 #include "ui/kit/dialog_await.h"
-#include "ui/kit/kpi_tile.h"
 #include "ui/kit/page_frame.h"
 #include "ui/kit/status_bar.h"
 #include "ui/kit/top_bar.h"
@@ -47,7 +47,6 @@ QLabel *label(QWidget *parent, const QString &name, const QString &role = {})
 {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
-    l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
     if (!role.isEmpty())
         l->setProperty("role", role);
@@ -114,16 +113,9 @@ PessoalPage::PessoalPage(AppContext &ctx, QList<Cliente> &clientes, QString clie
     kpiCard->setObjectName(u"pessoalKpiCard"_s);
     m_kpiTitulo = label(kpiCard, u"pessoalKpiTitulo"_s, u"sectionTitle"_s);
     kpiCard->body()->addWidget(m_kpiTitulo);
-    auto *kpiRow = new QHBoxLayout;
-    kpiRow->setSpacing(12);
-    for (const QString &name : {u"pessoalKpiFaturacao"_s, u"pessoalKpiCusto"_s, u"pessoalKpiLucro"_s,
-                                u"pessoalKpiProjetos"_s, u"pessoalKpiRacio"_s}) {
-        auto *tile = new KpiTile(kpiCard);
-        tile->setObjectName(name);
-        kpiRow->addWidget(tile);
-        m_kpis << tile;
-    }
-    kpiCard->body()->addLayout(kpiRow);
+    m_kpis = new FigurasWidget(5, ctx.theme, kpiCard);
+    m_kpis->setObjectName(u"pessoalKpis"_s);
+    kpiCard->body()->addWidget(m_kpis);
     layout->addWidget(kpiCard);
 
     auto *piramideCard = new Card(canvas);
@@ -241,11 +233,6 @@ void PessoalPage::retranslate()
     m_resumoNota->setText(_t(u"Inclui sempre: duodécimos de férias e natal  •  taxas fixas: 23.75% + 1.00%"_s,
                              u"Always includes: vacation + Christmas duodecimos  •  fixed rates: 23.75% + 1.00%"_s));
     m_kpiTitulo->setText(_t(u"KPIs do mês"_s, u"Month KPIs"_s));
-    const QStringList kpiTitles = {_t(u"Faturação"_s, u"Revenue"_s), _t(u"Custo"_s, u"Cost"_s),
-                                   _t(u"Rentabilidade"_s, u"Profit"_s), _t(u"Projetos"_s, u"Projects"_s),
-                                   _t(u"R (Fat/Custo)"_s, u"R (Rev/Cost)"_s)};
-    for (int i = 0; i < m_kpis.size(); ++i)
-        m_kpis[i]->setTitle(kpiTitles[i]);
     const QString chipText =
         _t(u"Indicador R = Faturação/Custo. Verde ≥ 1,20 • Amarelo 1,00–1,19 • Vermelho < 1,00.\nToque para ver."_s,
            u"R index = Revenue/Cost. Green ≥ 1.20 • Yellow 1.00–1.19 • Red < 1.00.\nTap to see."_s);
@@ -268,10 +255,13 @@ void PessoalPage::rebuild()
     const PessoalMesVista v = pessoalMesVista(funcionarios, {m_ano, m_mes}, lang());
     m_resumoTitulo->setText(v.resumoTitulo);
     m_resumoLinha->setText(v.resumoLinha);
-    const QStringList values = {v.kpiFaturacao, v.kpiCusto, v.kpiLucro, v.kpiProjetos, v.kpiRacio};
-    for (int i = 0; i < m_kpis.size(); ++i)
-        m_kpis[i]->setValue(values[i]);
-    m_kpis[2]->setFlag(v.lucro < 0 ? KpiFlag::bad : KpiFlag::none);
+    m_kpis->setFiguras({
+        {u"pessoalKpiFaturacao"_s, _t(u"Faturação"_s, u"Revenue"_s), v.kpiFaturacao},
+        {u"pessoalKpiCusto"_s, _t(u"Custo"_s, u"Cost"_s), v.kpiCusto},
+        {u"pessoalKpiLucro"_s, _t(u"Rentabilidade"_s, u"Profit"_s), v.kpiLucro, v.lucro < 0},
+        {u"pessoalKpiProjetos"_s, _t(u"Projetos"_s, u"Projects"_s), v.kpiProjetos},
+        {u"pessoalKpiRacio"_s, _t(u"R (Fat/Custo)"_s, u"R (Rev/Cost)"_s), v.kpiRacio},
+    });
 
     m_empty = funcionarios.isEmpty();
     m_piramideTitulo->setText(m_empty ? _t(u"Pirâmide de rentabilidade: sem dados."_s, u"Profitability pyramid: no data."_s)

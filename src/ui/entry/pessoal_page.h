@@ -21,7 +21,7 @@ struct AppContext;
 class Card;
 class FloatingButton;
 class FuncionariosListWidget;
-class KpiTile;
+class FigurasWidget;
 class PageHost;
 class PessoalPiramideWidget;
 class StaffSaveCycle;
@@ -88,7 +88,7 @@ private:
     QLabel *m_resumoLinha;
     QLabel *m_resumoNota;
     QLabel *m_kpiTitulo;
-    QList<KpiTile *> m_kpis;
+    FigurasWidget *m_kpis;
     QLabel *m_piramideTitulo;
     PessoalPiramideWidget *m_piramide;
     QLabel *m_vazio;

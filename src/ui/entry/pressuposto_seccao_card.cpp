@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "ui/entry/pressuposto_seccao_card.h"
 
-#include "ui/entry/pressuposto_linhas_view.h"
+#include "ui/entry/pressuposto_seccao_view.h"
 #include "ui/kit/theme_binding.h"
 
 #include <QHBoxLayout>
@@ -79,56 +79,12 @@ PressupostoSeccaoCard::PressupostoSeccaoCard(PressSection seccao, Theme *theme, 
     connect(m_add, &QToolButton::clicked, this, [this] { Q_EMIT addRequested(typesForSection(m_seccao).first()); });
     connect(m_fold, &QToolButton::clicked, this, [this] { setExpanded(!m_expanded); });
 
-    m_content = new QWidget(this);
-    auto *content = new QVBoxLayout(m_content);
-    content->setContentsMargins(8, 4, 0, 0);
-    content->setSpacing(10);
-    for (PressupostoTipo t : typesForSection(seccao)) {
-        const QString tipo = tipoName(t);
-        Bloco b{t, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
-        b.header = new QWidget(m_content);
-        auto *row = new QHBoxLayout(b.header);
-        row->setContentsMargins(0, 0, 0, 0);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(0);
-        b.label = new QLabel(b.header);
-        b.label->setObjectName(u"tipoLabel_"_s + tipo);
-        QFont bf = b.label->font();
-        bf.setBold(true);
-        b.label->setFont(bf);
-        b.movimentos = new QLabel(b.header);
-        b.movimentos->setObjectName(u"tipoMovimentos_"_s + tipo);
-        b.movimentos->setProperty("role", u"muted"_s);
-        texts->addWidget(b.label);
-        texts->addWidget(b.movimentos);
-        b.total = new QLabel(b.header);
-        b.total->setObjectName(u"tipoTotal_"_s + tipo);
-        b.add = iconButton(b.header, u"tipoAdd_"_s + tipo);
-        b.fold = iconButton(b.header, u"tipoFold_"_s + tipo);
-        row->addLayout(texts, 1);
-        row->addWidget(b.total);
-        row->addWidget(b.add);
-        row->addWidget(b.fold);
-        b.vazio = new QLabel(m_content);
-        b.vazio->setObjectName(u"tipoVazio_"_s + tipo);
-        b.vazio->setProperty("role", u"muted"_s);
-        b.view = new PressupostoLinhasView(theme, m_content);
-        b.view->setObjectName(u"linhas_"_s + tipo);
-        content->addWidget(b.header);
-        content->addWidget(b.vazio);
-        content->addWidget(b.view);
-        connect(b.add, &QToolButton::clicked, this, [this, t] { Q_EMIT addRequested(t); });
-        connect(b.view, &PressupostoLinhasView::editRequested, this, &PressupostoSeccaoCard::editRequested);
-        connect(b.view, &PressupostoLinhasView::deleteRequested, this, &PressupostoSeccaoCard::deleteRequested);
-        m_blocos << b;
-    }
-    for (int i = 0; i < m_blocos.size(); ++i) {
-        connect(m_blocos[i].fold, &QToolButton::clicked, this, [this, i] {
-            m_blocos[i].expanded = !m_blocos[i].expanded;
-            showBloco(m_blocos[i]);
-        });
-    }
-    body()->addWidget(m_content);
+    m_view = new PressupostoSeccaoView(theme, this);
+    m_view->setObjectName(u"seccaoView_"_s + name);
+    connect(m_view, &PressupostoSeccaoView::addRequested, this, &PressupostoSeccaoCard::addRequested);
+    connect(m_view, &PressupostoSeccaoView::editRequested, this, &PressupostoSeccaoCard::editRequested);
+    connect(m_view, &PressupostoSeccaoView::deleteRequested, this, &PressupostoSeccaoCard::deleteRequested);
+    body()->addWidget(m_view);
     applyTheme();
 }
 
@@ -138,54 +94,21 @@ void PressupostoSeccaoCard::setVista(const SeccaoVista &vista, bool openAsNew)
     m_total->setText(vista.total);
     if (openAsNew)
         setExpanded(vista.expandida);
-    for (int i = 0; i < m_blocos.size() && i < vista.tipos.size(); ++i) {
-        Bloco &b = m_blocos[i];
-        const TipoVista &t = vista.tipos[i];
-        b.label->setText(t.label);
-        b.total->setText(t.total);
-        b.movimentos->setText(t.movimentos);
-        b.view->setLinhas(t.linhas);
-        if (openAsNew)
-            b.expanded = !t.linhas.isEmpty();
-        showBloco(b);
-    }
+    m_view->setTipos(vista.tipos, openAsNew);
 }
 
 void PressupostoSeccaoCard::setTexts(const QString &add, const QString &addToType, const QString &edit,
                                      const QString &remove, const QString &noItems)
 {
     m_add->setToolTip(add);
-    m_noItems = noItems;
-    for (Bloco &b : m_blocos) {
-        b.add->setToolTip(addToType);
-        b.view->setTooltips(edit, remove);
-        b.vazio->setText(noItems);
-    }
+    m_view->setTexts(addToType, edit, remove, noItems);
 }
 
 void PressupostoSeccaoCard::setExpanded(bool expanded)
 {
     m_expanded = expanded;
-    m_content->setVisible(expanded);
+    m_view->setVisible(expanded);
     m_fold->setIcon(themedIcon(expanded ? IconName::chevronDown : IconName::chevronRight,
-                               m_binding->color(ColorRole::onSurfaceVariant)));
-}
-
-PressupostoLinhasView *PressupostoSeccaoCard::view(PressupostoTipo tipo) const
-{
-    for (const Bloco &b : m_blocos) {
-        if (b.tipo == tipo)
-            return b.view;
-    }
-    return nullptr;
-}
-
-void PressupostoSeccaoCard::showBloco(Bloco &b)
-{
-    const bool empty = b.view->linhas().isEmpty();
-    b.vazio->setVisible(b.expanded && empty);
-    b.view->setVisible(b.expanded && !empty);
-    b.fold->setIcon(themedIcon(b.expanded ? IconName::chevronDown : IconName::chevronRight,
                                m_binding->color(ColorRole::onSurfaceVariant)));
 }
 
@@ -194,10 +117,6 @@ void PressupostoSeccaoCard::applyTheme()
     const QColor accent = m_binding->color(ColorRole::primary);
     m_icon->setPixmap(themedIcon(seccaoIcon(m_seccao), accent).pixmap(QSize(22, 22) * devicePixelRatioF()));
     m_add->setIcon(themedIcon(IconName::plus, accent));
-    for (Bloco &b : m_blocos) {
-        b.add->setIcon(themedIcon(IconName::plus, accent));
-        showBloco(b);
-    }
     setExpanded(m_expanded);
 }
 

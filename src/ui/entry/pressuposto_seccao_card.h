@@ -12,14 +12,13 @@ class QToolButton;
 
 namespace lumedra {
 
-class PressupostoLinhasView;
+class PressupostoSeccaoView;
 class Theme;
 class ThemeBinding;
 
 /**
  * One section of the assumptions page ("seccao_{name}"): a header with its icon, title, total,
- * an add button and a fold button, and inside one foldable block per kind with its label,
- * total, number of lines, an add button and the lines.
+ * an add button and a fold button, and inside its kinds with their lines ("seccaoView_{name}").
  */
 class PressupostoSeccaoCard final : public Card
 {
@@ -38,7 +37,7 @@ public:
 
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
-    PressupostoLinhasView *view(PressupostoTipo tipo) const;
+    PressupostoSeccaoView *view() const { return m_view; }
 
 Q_SIGNALS:
     void addRequested(lumedra::PressupostoTipo tipo);
@@ -46,21 +45,7 @@ Q_SIGNALS:
     void deleteRequested(const QString &id);
 
 private:
-    struct Bloco {
-        PressupostoTipo tipo;
-        QWidget *header;
-        QLabel *label;
-        QLabel *total;
-        QLabel *movimentos;
-        QToolButton *add;
-        QToolButton *fold;
-        QLabel *vazio;
-        PressupostoLinhasView *view;
-        bool expanded = false;
-    };
-
     void applyTheme();
-    void showBloco(Bloco &b);
 
     PressSection m_seccao;
     ThemeBinding *m_binding;
@@ -69,10 +54,8 @@ private:
     QLabel *m_total;
     QToolButton *m_add;
     QToolButton *m_fold;
-    QWidget *m_content;
-    QList<Bloco> m_blocos;
+    PressupostoSeccaoView *m_view;
     bool m_expanded = true;
-    QString m_noItems;
 };
 
 /// The icon of a section: insights, currency exchange, briefcase, wallet, receipt, dots.

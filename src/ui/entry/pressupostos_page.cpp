@@ -6,6 +6,7 @@
 #include "ui/auth/security_actions.h"
 #include "ui/desktop/desktop_services.h"
 #include "ui/entry/choice_dialog.h"
+#include "ui/entry/figuras_widget.h"
 #include "ui/entry/floating_button.h"
 #include "ui/entry/pressuposto_dialog.h"
 #include "ui/entry/pressuposto_seccao_card.h"
@@ -15,7 +16,6 @@
 #include "ui/kit/choice_chip.h"
 #include "ui/kit/choice_chip_group.h"
 #include "ui/kit/dialog_await.h"
-#include "ui/kit/kpi_tile.h"
 #include "ui/kit/page_frame.h"
 #include "ui/kit/top_bar.h"
 #include "ui/shell/app_context.h"
@@ -46,7 +46,6 @@ QLabel *label(QWidget *parent, const QString &name, const QString &role = {})
 {
     auto *l = new QLabel(parent);
     l->setObjectName(name);
-    l->setWordWrap(true);
     l->setTextFormat(Qt::PlainText);
     if (!role.isEmpty())
         l->setProperty("role", role);
@@ -128,16 +127,12 @@ PressupostosPage::PressupostosPage(AppContext &ctx, QList<Cliente> &clientes, QS
     fonte->setTone(CardTone::secondary);
     m_fonteTitulo = label(fonte, u"fonteUnicaTitulo"_s, u"sectionTitle"_s);
     m_fonteTexto = label(fonte, u"fonteUnicaTexto"_s);
+    m_fonteTexto->setWordWrap(true);
     fonte->body()->addWidget(m_fonteTitulo);
     fonte->body()->addWidget(m_fonteTexto);
-    auto *figs = new QHBoxLayout;
-    for (const QString &name : {u"figMes"_s, u"figInputs"_s, u"figPessoal"_s, u"figCaixa"_s}) {
-        auto *tile = new KpiTile(fonte);
-        tile->setObjectName(name);
-        figs->addWidget(tile);
-        m_figuras << tile;
-    }
-    fonte->body()->addLayout(figs);
+    m_figuras = new FigurasWidget(4, ctx.theme, fonte);
+    m_figuras->setObjectName(u"fonteFiguras"_s);
+    fonte->body()->addWidget(m_figuras);
     auto *fonteButtons = new QHBoxLayout;
     m_statementsButton = button(fonte, u"statementsButton"_s, ButtonVariant::tonal);
     m_copyButton = button(fonte, u"copyPreviousButton"_s, ButtonVariant::outlined);
@@ -171,17 +166,9 @@ PressupostosPage::PressupostosPage(AppContext &ctx, QList<Cliente> &clientes, QS
     preview->setObjectName(u"previewCard"_s);
     m_previewTitulo = label(preview, u"previewTitulo"_s, u"sectionTitle"_s);
     preview->body()->addWidget(m_previewTitulo);
-    auto *previewGrid = new QGridLayout;
-    previewGrid->setSpacing(12);
-    const QStringList previewNames = {u"prevEntradasMes"_s, u"prevSaidasMes"_s, u"prevPessoalYtd"_s,
-                                      u"prevEntradasYtd"_s, u"prevSaidasYtd"_s, u"prevPeriodo"_s};
-    for (int i = 0; i < previewNames.size(); ++i) {
-        auto *tile = new KpiTile(preview);
-        tile->setObjectName(previewNames[i]);
-        previewGrid->addWidget(tile, i / 3, i % 3);
-        m_preview << tile;
-    }
-    preview->body()->addLayout(previewGrid);
+    m_preview = new FigurasWidget(3, ctx.theme, preview);
+    m_preview->setObjectName(u"previewFiguras"_s);
+    preview->body()->addWidget(m_preview);
     layout->addWidget(preview);
 
     // 4. The sections.
@@ -204,7 +191,6 @@ PressupostosPage::PressupostosPage(AppContext &ctx, QList<Cliente> &clientes, QS
 
     connect(m_cycle, &YearSaveCycle::loaded, this, [this] { rebuild(true); });
     retranslate();
-    rebuild(true);
     QTimer::singleShot(0, this, [this] { startLoad(); });
 }
 
@@ -278,28 +264,20 @@ void PressupostosPage::retranslate()
            u"“Pessoal”."_s,
            u"Financial Statements (Balance Sheet, P&L and Cash Flow) are always calculated from these monthly inputs. "
            u"Those statements are read-only. Payroll/personnel costs are imported from “People”."_s));
-    const QStringList figs = {_t(u"Mês"_s, u"Month"_s), _t(u"Inputs do mês"_s, u"Month inputs"_s),
-                              _t(u"Pessoal (mês)"_s, u"Payroll (month)"_s),
-                              _t(u"Caixa (fim do mês)"_s, u"Cash (end of month)"_s)};
-    for (int i = 0; i < m_figuras.size(); ++i)
-        m_figuras[i]->setTitle(figs[i]);
     m_statementsButton->setText(_t(u"Demonstrações"_s, u"Statements"_s));
     m_copyButton->setText(_t(u"Copiar mês anterior"_s, u"Copy previous"_s));
     m_clearButton->setText(_t(u"Limpar mês"_s, u"Clear month"_s));
     m_chipsTitulo->setText(_t(u"Selecionar mês"_s, u"Select month"_s));
     m_previewTitulo->setText(_t(u"Pré\u2011visualização (Fluxo de Caixa)"_s, u"Preview (Cash Flow)"_s));
-    const QStringList prev = {_t(u"Entradas (mês)"_s, u"Inflows (month)"_s), _t(u"Saídas (mês)"_s, u"Outflows (month)"_s),
-                              _t(u"Pessoal (YTD)"_s, u"Payroll (YTD)"_s),   _t(u"Entradas (YTD)"_s, u"Inflows (YTD)"_s),
-                              _t(u"Saídas (YTD)"_s, u"Outflows (YTD)"_s),   _t(u"Período"_s, u"Period"_s)};
-    for (int i = 0; i < m_preview.size(); ++i)
-        m_preview[i]->setTitle(prev[i]);
     for (PressupostoSeccaoCard *card : std::as_const(m_seccoes))
         card->setTexts(_t(u"Adicionar"_s, u"Add"_s), _t(u"Adicionar neste tipo"_s, u"Add to this type"_s),
                        _t(u"Editar"_s, u"Edit"_s), _t(u"Eliminar"_s, u"Delete"_s),
                        _t(u"Sem movimentos."_s, u"No items."_s));
     m_addButton->setText(u"+  "_s + _t(u"Adicionar"_s, u"Add"_s));
-    // The wallet line and the section texts follow the language.
-    rebuild(false);
+    // The wallet line and the section texts follow the language; the first build also sets
+    // which sections open.
+    rebuild(!m_built);
+    m_built = true;
 }
 
 void PressupostosPage::rebuild(bool openAsNew)
@@ -309,13 +287,20 @@ void PressupostosPage::rebuild(bool openAsNew)
         return;
     m_vista = pressupostosVista(*c, m_ano, m_mes, m_ctx.now(), lang());
     const PressupostosVista &v = m_vista;
-    const QStringList figs = {v.mes, v.inputsMes, v.pessoalMes, v.caixaFimMes};
-    for (int i = 0; i < m_figuras.size(); ++i)
-        m_figuras[i]->setValue(figs[i]);
-    m_figuras[3]->setFlag(v.figuras.caixaFimMes < 0 ? KpiFlag::bad : KpiFlag::none);
-    const QStringList prev = {v.entradasMes, v.saidasMes, v.pessoalYtd, v.entradasYtd, v.saidasYtd, v.periodo};
-    for (int i = 0; i < m_preview.size(); ++i)
-        m_preview[i]->setValue(prev[i]);
+    m_figuras->setFiguras({
+        {u"figMes"_s, _t(u"Mês"_s, u"Month"_s), v.mes},
+        {u"figInputs"_s, _t(u"Inputs do mês"_s, u"Month inputs"_s), v.inputsMes},
+        {u"figPessoal"_s, _t(u"Pessoal (mês)"_s, u"Payroll (month)"_s), v.pessoalMes},
+        {u"figCaixa"_s, _t(u"Caixa (fim do mês)"_s, u"Cash (end of month)"_s), v.caixaFimMes, v.figuras.caixaFimMes < 0},
+    });
+    m_preview->setFiguras({
+        {u"prevEntradasMes"_s, _t(u"Entradas (mês)"_s, u"Inflows (month)"_s), v.entradasMes},
+        {u"prevSaidasMes"_s, _t(u"Saídas (mês)"_s, u"Outflows (month)"_s), v.saidasMes},
+        {u"prevPessoalYtd"_s, _t(u"Pessoal (YTD)"_s, u"Payroll (YTD)"_s), v.pessoalYtd},
+        {u"prevEntradasYtd"_s, _t(u"Entradas (YTD)"_s, u"Inflows (YTD)"_s), v.entradasYtd},
+        {u"prevSaidasYtd"_s, _t(u"Saídas (YTD)"_s, u"Outflows (YTD)"_s), v.saidasYtd},
+        {u"prevPeriodo"_s, _t(u"Período"_s, u"Period"_s), v.periodo},
+    });
     m_copyButton->setEnabled(v.podeCopiar);
     m_copyAction->setEnabled(v.podeCopiar);
     m_clearButton->setEnabled(v.podeLimpar);

@@ -22,7 +22,7 @@ namespace lumedra {
 struct AppContext;
 class ChoiceChipGroup;
 class FloatingButton;
-class KpiTile;
+class FigurasWidget;
 class PageHost;
 class PressupostoSeccaoCard;
 class PressupostosSaveCycle;
@@ -90,17 +90,18 @@ private:
     QToolButton *m_saveButton;
     QLabel *m_fonteTitulo;
     QLabel *m_fonteTexto;
-    QList<KpiTile *> m_figuras;
+    FigurasWidget *m_figuras;
     QPushButton *m_statementsButton;
     QPushButton *m_copyButton;
     QPushButton *m_clearButton;
     QLabel *m_chipsTitulo;
     ChoiceChipGroup *m_chips;
     QLabel *m_previewTitulo;
-    QList<KpiTile *> m_preview;
+    FigurasWidget *m_preview;
     QList<PressupostoSeccaoCard *> m_seccoes;
     FloatingButton *m_addButton;
     PressupostosVista m_vista;
+    bool m_built = false;
 };
 
 } // namespace lumedra

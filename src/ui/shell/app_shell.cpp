@@ -161,6 +161,9 @@ AppShell::AppShell(AppContext &ctx, AppLang lang, RootActions root, QWidget *par
 AppShell::~AppShell()
 {
     m_autoBackupTimer->stop();
+    // The pages hold the client list by reference and save their year as they close: they go
+    // while the list is still there.
+    delete m_fullPages;
 }
 
 void AppShell::retranslate()

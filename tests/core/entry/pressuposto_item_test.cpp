@@ -110,6 +110,22 @@ TEST(PressupostosLoad, MonthsSortingAndDroppedElements)
     EXPECT_FALSE(pressupostosFromData(Json::object(), kNow).value); // not an array: keep memory
 }
 
+TEST(PressupostosLoad, SortIsOldestFirstAndStable)
+{
+    const QDateTime d1(QDate(2026, 3, 1), QTime(23, 0));
+    const QDateTime d2(QDate(2026, 3, 2), QTime(8, 59, 59, 999));
+    const QDateTime d3(QDate(2026, 3, 2), QTime(9, 0));
+    QList<PressupostoItem> lines{{u"c"_s, PressupostoTipo::fse, {}, 0, d3},
+                                 {u"a"_s, PressupostoTipo::fse, {}, 0, d1},
+                                 {u"b1"_s, PressupostoTipo::fse, {}, 0, d2},
+                                 {u"b2"_s, PressupostoTipo::fse, {}, 0, d2}};
+    sortByCriadoEm(lines);
+    QStringList ids;
+    for (const PressupostoItem &i : lines)
+        ids << i.id;
+    EXPECT_EQ(ids, (QStringList{u"a"_s, u"b1"_s, u"b2"_s, u"c"_s}));
+}
+
 TEST(PressupostosLoad, LinesWithoutAnIdEachGetTheirOwn)
 {
     // The now of the load in microseconds is already taken by a stored line.

@@ -4,7 +4,7 @@
 #include "support/fake_quote_server.h"
 #include "ui/entry/carteira_page.h"
 #include "ui/entry/pressupostos_page.h"
-#include "ui/kit/kpi_tile.h"
+#include "ui/entry/figuras_widget.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -148,6 +148,12 @@ TEST(CarteiraPage, AddAStockTypedThroughOther)
     EXPECT_EQ(f.subtitulo(page, id), u"Investido: 1500.00 € • Atual: 1600.00 € • P/L: 100.00 € (6.7%)"_s);
     for (const FakeQuoteServer::Request &r : f.quotes.requests())
         EXPECT_EQ(r.userAgent, "Lumedra/1.0");
+
+    page->setLang(AppLang::en);
+    EXPECT_EQ(child<QLabel>(page, u"topBarTitle"_s)->text(), u"Café Sol • 2026 • Wallet"_s);
+    EXPECT_EQ(child<QTabBar>(page, u"carteiraTabs"_s)->tabText(1), u"Stocks"_s);
+    EXPECT_EQ(child<QPushButton>(page, u"addPosicaoButton"_s)->text(), u"+  Add stock"_s);
+    EXPECT_EQ(f.subtitulo(page, id), u"Invested: 1500.00 € • Now: 1600.00 € • P/L: 100.00 € (6.7%)"_s);
 }
 
 TEST(CarteiraPage, ARefreshKeepsPricesThatFailAndShowsNoError)
@@ -225,7 +231,7 @@ TEST(CarteiraPage, TheWalletLineIsInEveryMonthInTheLanguageAndNeverStored)
         EXPECT_DOUBLE_EQ(it->valor, 2000);
         EXPECT_EQ(it->tipo, PressupostoTipo::ativoFinanceiro);
     }
-    EXPECT_EQ(child<KpiTile>(page, u"figInputs"_s)->value(), u"2 000,00 €"_s);
+    EXPECT_EQ(child<FigurasWidget>(page, u"fonteFiguras"_s)->value(u"figInputs"_s), u"2 000,00 €"_s);
     page->setLang(AppLang::en);
     const QList<PressupostoItem> &maio = page->cliente()->pressupostosPorAnoMes[2026][5];
     const auto line = std::find_if(maio.cbegin(), maio.cend(), [](const auto &i) { return i.isAutoCarteira(); });

@@ -29,7 +29,7 @@ struct HostedEntry {
     {
         const auto rows = server.sql(
             u"select coalesce(string_agg(e->>'nome', '|' order by n), '') from public.pessoal_por_ano p, "
-            "jsonb_array_elements(p.data) with ordinality as a(e, n) where p.cliente_id = '7' and p.ano = 2026"_s);
+            "json_array_elements(p.data) with ordinality as a(e, n) where p.cliente_id = '7' and p.ano = 2026"_s);
         return rows.isEmpty() || rows[0][0].isEmpty() ? QStringList() : rows[0][0].split(u'|');
     }
 

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "entry_fixture.h"
 
+#include "core/entry/per_year_data.h"
 #include "storage/year_save_cycle.h"
 #include "ui/entry/funcionario_page.h"
 #include "ui/entry/funcionarios_list_widget.h"
 #include "ui/entry/pessoal_page.h"
 #include "ui/entry/pessoal_piramide_widget.h"
+#include "ui/entry/figuras_widget.h"
 #include "ui/kit/kpi_tile.h"
 #include "ui/kit/status_bar.h"
 
@@ -61,7 +63,7 @@ TEST(PessoalPage, AddEditAndDeleteAnEmployeeWithThePassword)
     QTest::mouseClick(child<QPushButton>(d, u"funcionarioSaveButton"_s), Qt::LeftButton);
     EXPECT_TRUE(d->isVisible()) << "no name: nothing happens";
     child<QLineEdit>(d, u"funcionarioIdEdit"_s)->setText(u"F-1"_s);
-    fillFuncionario(f, u"Ana Reis"_s, u""_s, u"15");
+    fillFuncionario(f, u"Ana Reis"_s, u""_s, u"15"_s);
     ASSERT_TRUE(waitUntil([&] { return !d->isVisible(); }));
     auto *list = child<FuncionariosListWidget>(page, u"funcionariosList"_s);
     ASSERT_EQ(list->count(), 1);
@@ -82,7 +84,7 @@ TEST(PessoalPage, AddEditAndDeleteAnEmployeeWithThePassword)
     d = f.dialog(u"funcionarioDialog"_s);
     ASSERT_TRUE(d);
     EXPECT_FALSE(child<QLineEdit>(d, u"funcionarioIdEdit"_s)->isEnabled());
-    fillFuncionario(f, u"Ana R. Reis"_s, u"Contabilista"_s, u"3");
+    fillFuncionario(f, u"Ana R. Reis"_s, u"Contabilista"_s, u"3"_s);
     ASSERT_TRUE(waitUntil([&] { return f.stored(YearTables::pessoal, u"7"_s, 2026)[0]["funcao"] == "Contabilista"; }));
     row = f.stored(YearTables::pessoal, u"7"_s, 2026)[0];
     EXPECT_EQ(row["nome"], "Ana R. Reis");
@@ -130,8 +132,8 @@ TEST(PessoalPage, MonthFiguresPyramidAndTheLightsNotice)
     EXPECT_EQ(page->mes(), 12) << "a past year opens on December";
     auto *list = child<FuncionariosListWidget>(page, u"funcionariosList"_s);
     ASSERT_TRUE(waitUntil([&] { return list->count() == 3; }));
-    EXPECT_EQ(child<KpiTile>(page, u"pessoalKpiCusto"_s)->value(), u"4366.25 €"_s);
-    EXPECT_EQ(child<KpiTile>(page, u"pessoalKpiRacio"_s)->value(), u"0.82"_s);
+    EXPECT_EQ(child<FigurasWidget>(page, u"pessoalKpis"_s)->value(u"pessoalKpiCusto"_s), u"4366.25 €"_s);
+    EXPECT_EQ(child<FigurasWidget>(page, u"pessoalKpis"_s)->value(u"pessoalKpiRacio"_s), u"0.82"_s);
     EXPECT_EQ(child<QLabel>(page, u"pessoalResumoLinha"_s)->text(),
               u"Funcionários: 3  •  Custo total do mês: 4366.25 €"_s);
     const QList<PiramideBarra> &barras = child<PessoalPiramideWidget>(page, u"pessoalPiramide"_s)->barras();
@@ -141,7 +143,7 @@ TEST(PessoalPage, MonthFiguresPyramidAndTheLightsNotice)
 
     // Another month: no revenue anywhere.
     child<QComboBox>(page, u"pessoalMonthCombo"_s)->setCurrentIndex(0);
-    EXPECT_EQ(child<KpiTile>(page, u"pessoalKpiRacio"_s)->value(), u"—"_s);
+    EXPECT_EQ(child<FigurasWidget>(page, u"pessoalKpis"_s)->value(u"pessoalKpiRacio"_s), u"—"_s);
 
     clickIn(list, list->chipRect(0));
     EXPECT_TRUE(f.desktop.noticeTexts().last().startsWith(u"Indicador R = Faturação/Custo."_s));
@@ -169,7 +171,7 @@ TEST(FuncionarioPage, MonthOverrideVersusBaseEditing)
     auto *staff = f.openTile<PessoalPage>(f.openHub(u"7"_s, 2026), 1);
     ASSERT_TRUE(staff);
     QTest::mouseClick(child<QPushButton>(staff, u"addFuncionarioButton"_s), Qt::LeftButton);
-    fillFuncionario(f, u"Rui Pais"_s, u"Técnico"_s, u"1");
+    fillFuncionario(f, u"Rui Pais"_s, u"Técnico"_s, u"1"_s);
     auto *list = child<FuncionariosListWidget>(staff, u"funcionariosList"_s);
     ASSERT_TRUE(waitUntil([&] { return list->count() == 1; }));
     clickIn(list, list->tileRect(0).adjusted(0, 0, -300, 0));

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "entry_fixture.h"
 
-#include "ui/entry/pressuposto_linhas_view.h"
+#include "ui/entry/figuras_widget.h"
+#include "ui/entry/pressuposto_seccao_view.h"
 #include "ui/entry/pressupostos_page.h"
-#include "ui/kit/kpi_tile.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -74,19 +74,20 @@ TEST(PressupostosPage, AddEditAndDeleteLines)
     ASSERT_TRUE(waitUntil([&] { return mes(page, 5).size() == 2; }));
     EXPECT_EQ(mes(page, 5)[1].descricao, u"Pagamento a fornecedores (caixa -)"_s);
     EXPECT_DOUBLE_EQ(mes(page, 5)[1].valor, 300);
-    EXPECT_EQ(child<KpiTile>(page, u"figInputs"_s)->value(), u"1 550,50 €"_s);
-    EXPECT_EQ(child<KpiTile>(page, u"prevSaidasMes"_s)->value(), u"300,00 €"_s);
+    EXPECT_EQ(child<FigurasWidget>(page, u"fonteFiguras"_s)->value(u"figInputs"_s), u"1 550,50 €"_s);
+    EXPECT_EQ(child<FigurasWidget>(page, u"previewFiguras"_s)->value(u"prevSaidasMes"_s), u"300,00 €"_s);
     EXPECT_EQ(child<QLabel>(page, u"seccaoTotal_resultados"_s)->text(), u"1 250,50 €"_s);
-    EXPECT_EQ(child<QLabel>(page, u"tipoMovimentos_receita"_s)->text(), u"1 movimentos"_s);
+    auto *view = child<PressupostoSeccaoView>(page, u"seccaoView_resultados"_s);
+    EXPECT_EQ(view->tipo(T::receita)->movimentos, u"1 movimentos"_s);
+    EXPECT_TRUE(view->isExpanded(T::receita)) << "a kind's first line opens it";
 
     ASSERT_TRUE(waitUntil([&] { return storedLines(f).size() == 2u; }));
     EXPECT_EQ(storedLines(f)[0]["mes"], 5);
     EXPECT_EQ(storedLines(f)[0]["valor"], 1250.5);
 
     // Edit a line through its row's button.
-    auto *view = child<PressupostoLinhasView>(page, u"linhas_receita"_s);
-    ASSERT_EQ(view->linhas().size(), 1);
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->editRect(0).center());
+    ASSERT_EQ(view->tipo(T::receita)->linhas.size(), 1);
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->editRect(T::receita, 0).center());
     d = f.dialog(u"linhaDialog"_s);
     ASSERT_TRUE(d);
     EXPECT_EQ(child<QLineEdit>(d, u"linhaValorEdit"_s)->text(), u"1250,50"_s);
@@ -95,14 +96,14 @@ TEST(PressupostosPage, AddEditAndDeleteLines)
     EXPECT_EQ(storedLines(f)[0]["descricao"], "Vendas maio");
 
     // Delete, without a question.
-    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->deleteRect(0).center());
-    EXPECT_TRUE(view->linhas().isEmpty());
+    QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, view->deleteRect(T::receita, 0).center());
+    EXPECT_TRUE(view->tipo(T::receita)->linhas.isEmpty());
     ASSERT_TRUE(waitUntil([&] { return storedLines(f).size() == 1u; }));
 
     // The page follows the language; a new month opens from the chips.
     page->setLang(AppLang::en);
     EXPECT_EQ(child<QLabel>(page, u"seccaoTitulo_resultados"_s)->text(), u"Performance (P&L)"_s);
-    EXPECT_EQ(child<KpiTile>(page, u"figMes"_s)->value(), u"May"_s);
+    EXPECT_EQ(child<FigurasWidget>(page, u"fonteFiguras"_s)->value(u"figMes"_s), u"May"_s);
     QTest::mouseClick(child<QWidget>(page, u"monthChip_1"_s), Qt::LeftButton);
     EXPECT_EQ(page->mes(), 1);
     EXPECT_FALSE(child<QPushButton>(page, u"copyPreviousButton"_s)->isEnabled()) << "January has no previous month";
