@@ -15,6 +15,7 @@
 #include "storage/remote_build_info.h"
 #include "storage/remote_feed_http.h"
 #include "storage/session_store.h"
+#include "storage/files/secret_store.h"
 #include "ui/auth/auth_gate.h"
 #include "ui/desktop/desktop_services_qt.h"
 #include "ui/kit/after_paint.h"
@@ -81,6 +82,7 @@ struct Runtime {
     std::unique_ptr<RemoteBuildInfoCache> remoteBuildInfo;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<DesktopServicesQt> desktop;
+    std::unique_ptr<SecretStore> secrets;
     AppContext ctx;
     std::unique_ptr<LumedraApp> root;
 };
@@ -102,6 +104,8 @@ QCoro::Task<> runStartup(Runtime &rt, bool updated)
     rt.ctx.config = config;
     rt.ctx.buildInfo = &rt.buildInfo;
     rt.ctx.remoteBuildInfo = rt.remoteBuildInfo.get();
+    rt.secrets = std::make_unique<KeychainSecretStore>(sessionPlaceFor(config).service);
+    rt.ctx.secrets = rt.secrets.get();
     useSaveCycleFlush(rt.ctx);
     rt.root = std::make_unique<LumedraApp>([&rt](LumedraApp &app, QWidget *parent) -> Page * {
         rt.ctx.theme = &app.theme();

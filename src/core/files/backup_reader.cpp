@@ -71,6 +71,12 @@ BackupContentsResult readBackupContents(const Json &root, AppLang lang)
     const Json &clientes = jsonMember(root, "clientes");
     if (clientes.is_array())
         c.clientes = clientes;
+    for (const QString &table : backupYearTables()) {
+        const std::string key = toStd(table);
+        const Json &rows = jsonMember(root, key.c_str());
+        if (rows.is_array())
+            c.yearRows[key] = rows;
+    }
     const Json &settings = jsonMember(root, "settings");
     if (settings.is_object())
         c.settings = settings;

@@ -29,6 +29,7 @@ struct BackupContents {
     QString since;                ///< empty when absent
     QList<int> years;
     Json clientes = Json::array(); ///< the rows; empty when the file has no list
+    Json yearRows = Json::object(); ///< per-year table name → its rows (tables the file holds as lists)
     std::optional<Json> settings;  ///< only when it is an object
 };
 

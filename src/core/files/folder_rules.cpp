@@ -55,14 +55,15 @@ QString sanitizeFolderName(const QString &text, int maxLen, const QString &empty
         out.remove(0, 1);
     while (out.endsWith(u'_'))
         out.chop(1);
-    if (out.isEmpty())
-        return emptyName;
     if (out.size() > maxLen) {
         out.truncate(maxLen);
         // Never leave half of a surrogate pair at the end of a file name.
-        if (out.back().isHighSurrogate())
+        if (!out.isEmpty() && out.back().isHighSurrogate())
             out.chop(1);
     }
+    // "." and ".." are not names but steps along the tree: a folder named so would leave its parent.
+    if (out.isEmpty() || QStringView(out).count(u'.') == out.size())
+        return emptyName;
     return out;
 }
 

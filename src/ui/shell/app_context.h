@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <functional>
@@ -18,6 +19,7 @@ class Backend;
 class BuildInfoCache;
 class RemoteBuildInfoCache;
 class DesktopServices;
+class SecretStore;
 class Theme;
 
 /**
@@ -41,6 +43,13 @@ struct AppContext {
 
     /// Period of the automatic-backup check (6 hours).
     int autoBackupIntervalMs = 21600 * 1000;
+
+    /// The local settings store (backup settings) as an INI file; empty: the program's own.
+    QString settingsFile;
+    /// Where the remembered backup password is kept; null: no secure store on this computer.
+    SecretStore *secrets = nullptr;
+    /// The environment the profile folder is read from.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
     QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
 };

@@ -37,6 +37,11 @@ TEST(FolderRules, UserFolderName)
         {u"a  b__c/d"_s, u"a_b_c_d"_s},
         {u"_x\x01y_"_s, u"x_y"_s},
         {QString(100, u'a'), QString(80, u'a')},
+        // Steps along the tree are not names: the user folder would otherwise be its parent.
+        {u".."_s, u"unknown_user"_s},
+        {u" . "_s, u"unknown_user"_s},
+        {u"../.."_s, u".._.."_s},
+        {u"a..b"_s, u"a..b"_s},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(sanitizeEmailForWindowsName(in), out) << in.toStdString();

@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
+#include "storage/files/backup_rows.h"
+
+#include "core/files/backup_payload.h"
+#include "storage/client_rows.h"
+
+#include <set>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace lumedra {
+
+QCoro::Task<BackupRows> selectBackupRows(Backend &backend, std::optional<QDateTime> since)
+{
+    BackupRows out;
+    const QString uid = backend.currentUserId();
+    if (uid.isEmpty())
+        co_return out;
+    out.clientes = co_await selectClientRows(backend, since);
+
+    std::set<std::string> present;
+    for (const Json &row : out.clientes)
+        present.insert(toStd(jsonToText(jsonMember(row, "id"))));
+    std::set<std::string> wanted;
+    for (const QString &table : backupYearTables()) {
+        TableQuery read = backend.from(table).select(u"*"_s).eq(u"owner_id"_s, toStd(uid));
+        if (since)
+            read.gte(u"updated_at"_s, toStd(backupTimeText(*since)));
+        Json rows = co_await read.order(u"cliente_id"_s, true, true).execute();
+        for (const Json &row : rows) {
+            const std::string id = toStd(jsonToText(jsonMember(row, "cliente_id")));
+            if (!present.contains(id))
+                wanted.insert(id);
+        }
+        out.yearRows[toStd(table)] = std::move(rows);
+    }
+    if (!wanted.empty()) {
+        // Clients unchanged themselves whose years changed: the backup needs them too.
+        const Json all = co_await selectClientRows(backend);
+        for (const Json &row : all) {
+            if (wanted.contains(toStd(jsonToText(jsonMember(row, "id")))))
+                out.clientes.push_back(row);
+        }
+    }
+    co_return out;
+}
+
+} // namespace lumedra
