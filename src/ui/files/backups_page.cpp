@@ -403,13 +403,25 @@ void BackupsPage::showSettings()
     quiet(m_cleanup, m_settings.autoCleanup);
     m_keepEdit->setText(QString::number(m_settings.keepLastN));
     m_keepEdit->setEnabled(m_settings.autoCleanup);
+    showNotes();
+}
+
+void BackupsPage::showNotes()
+{
     m_folderLabel->setText(QDir::toNativeSeparators(userFolder()));
     m_autoLast->setText(m_settings.lastAutoMs
                             ? _t(u"Último: "_s, u"Last: "_s)
                                   + QDateTime::fromMSecsSinceEpoch(*m_settings.lastAutoMs).toString(u"yyyy-MM-dd HH:mm"_s)
                             : _t(u"Ainda não executado."_s, u"Not run yet."_s));
-    m_autoHint->setText(m_autoNote);
-    m_autoHint->setVisible(!m_autoNote.isEmpty());
+    QString hint;
+    if (m_autoNote == AutoNote::enabled)
+        hint = _t(u"Ativado. A app faz o backup 1x/semana enquanto estiver aberta."_s,
+                  u"Enabled. The app will backup weekly while open."_s);
+    else if (m_autoNote == AutoNote::needsPassword)
+        hint = _t(u"Nota: com encriptação ativa, o backup automático só funciona se guardares a password nas definições."_s,
+                  u"Note: with encryption enabled, auto backup requires a stored password."_s);
+    m_autoHint->setText(hint);
+    m_autoHint->setVisible(!hint.isEmpty());
     m_encryptNote->setText(m_settings.encryptEnabled ? _t(u"Backups ficam protegidos (AES)."_s, u"Backups are protected (AES)."_s)
                                                      : _t(u"Desligado."_s, u"Disabled."_s));
     m_incrementalNote->setText(m_settings.lastExportMs
@@ -424,14 +436,9 @@ void BackupsPage::onAutoWeeklyToggled(bool on)
 {
     m_settings.autoWeekly = on;
     saveSettings();
-    m_autoNote.clear();
-    if (on) {
-        m_autoNote = !m_settings.encryptEnabled || m_hasRemembered
-                         ? _t(u"Ativado. A app faz o backup 1x/semana enquanto estiver aberta."_s,
-                              u"Enabled. The app will backup weekly while open."_s)
-                         : _t(u"Nota: com encriptação ativa, o backup automático só funciona se guardares a password nas definições."_s,
-                              u"Note: with encryption enabled, auto backup requires a stored password."_s);
-    }
+    m_autoNote = AutoNote::none;
+    if (on)
+        m_autoNote = !m_settings.encryptEnabled || m_hasRemembered ? AutoNote::enabled : AutoNote::needsPassword;
     showSettings();
 }
 
@@ -937,13 +944,13 @@ QCoro::Task<> BackupsPage::deleteBackup(QString path)
     if (!self || !go)
         co_return;
     const QString email = m_ctx.backend->currentUserEmail().trimmed();
-    const bool confirmed = co_await requirePasswordConfirmation(
-        this, *m_ctx.backend, *m_ctx.desktop, lang == AppLang::pt,
-        email.isEmpty() ? u"To delete backups, confirm your account password."_s
-                        : u"To delete backups, confirm the password for: "_s + email,
-        email.isEmpty() ? u"Para eliminar backups, confirma a password da tua conta."_s
-                        : u"Para eliminar backups, confirma a password da conta: "_s + email,
-        theme());
+    // Named: GCC 12 destroys a conditional's temporaries twice inside a co_await expression.
+    const QString en = email.isEmpty() ? u"To delete backups, confirm your account password."_s
+                                       : u"To delete backups, confirm the password for: "_s + email;
+    const QString pt = email.isEmpty() ? u"Para eliminar backups, confirma a password da tua conta."_s
+                                       : u"Para eliminar backups, confirma a password da conta: "_s + email;
+    const bool confirmed =
+        co_await requirePasswordConfirmation(this, *m_ctx.backend, *m_ctx.desktop, lang == AppLang::pt, en, pt, theme());
     if (!self || !confirmed)
         co_return;
     // Only a backup of the history is ever deleted here, whatever the path names.
@@ -997,7 +1004,8 @@ void BackupsPage::retranslate()
     m_historyCard->setTitle(_t(u"Histórico de backups"_s, u"Backup history"_s));
     m_refresh->setToolTip(_t(u"Atualizar"_s, u"Refresh"_s));
     m_history->setLang(lang());
-    showSettings();
+    // Only the texts: a number typed in the keep field and not yet submitted stays.
+    showNotes();
 }
 
 void BackupsPage::themeChanged()

@@ -78,6 +78,7 @@ private:
     void loadSettings();
     void saveSettings();
     void showSettings();
+    void showNotes();
     void setStatus(const QString &text);
     void setProgress(int done, int total);
     void setBusyState();
@@ -104,7 +105,7 @@ private:
     bool m_importing = false;
     bool m_runningNow = false;
     QString m_statusText;
-    QString m_autoNote;
+    enum class AutoNote { none, enabled, needsPassword } m_autoNote = AutoNote::none;
 
     QLabel *m_title;
     QLabel *m_intro;
