@@ -12,9 +12,11 @@ void TourContext::shoot(const QString &name) const
     save(window->grab().toImage(), name);
 }
 
+TourStep filesTour(); // tour_files.cpp
+
 QList<TourStep> tourSteps()
 {
-    return {};
+    return {filesTour()};
 }
 
 } // namespace lumedra

@@ -43,7 +43,6 @@ SectionCard *section(Theme *theme, QWidget *parent, const QString &objectName)
 {
     auto *card = new SectionCard(theme, parent);
     card->setObjectName(objectName);
-    card->setCollapsible(false);
     return card;
 }
 

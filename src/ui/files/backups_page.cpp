@@ -74,7 +74,6 @@ SectionCard *section(Theme *theme, QWidget *parent, const QString &objectName)
 {
     auto *card = new SectionCard(theme, parent);
     card->setObjectName(objectName);
-    card->setCollapsible(false);
     return card;
 }
 
