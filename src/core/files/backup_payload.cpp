@@ -93,8 +93,9 @@ std::optional<int> backupYearOf(const Json &value)
     return year;
 }
 
-Json buildClientesBackupPayload(const BackupPayloadInput &input)
+Json buildClientesBackupPayload(BackupPayloadInput input)
 {
+    // The rows move into the payload: a large account's rows are never held twice.
     std::optional<std::set<int>> selection;
     if (input.selectedYears)
         selection.emplace(input.selectedYears->cbegin(), input.selectedYears->cend());
@@ -103,7 +104,7 @@ Json buildClientesBackupPayload(const BackupPayloadInput &input)
     std::set<int> seenYears;
     std::set<std::string> keptIds;
     if (input.rows.is_array()) {
-        for (const Json &row : input.rows) {
+        for (Json &row : input.rows) {
             if (!row.is_object())
                 continue;
             Json years = Json::array();
@@ -120,10 +121,9 @@ Json buildClientesBackupPayload(const BackupPayloadInput &input)
                 continue;
             for (const Json &y : years)
                 seenYears.insert(y.get<int>());
-            Json copy = row;
-            copy["anos"] = std::move(years);
             keptIds.insert(toStd(jsonToText(jsonMember(row, "id"))));
-            clientes.push_back(std::move(copy));
+            row["anos"] = std::move(years);
+            clientes.push_back(std::move(row));
         }
     }
 
@@ -139,19 +139,19 @@ Json buildClientesBackupPayload(const BackupPayloadInput &input)
     payload["since"] = isoOrNull(input.since);
     payload["years"] = std::move(years);
     payload["owner_email"] = toStd(input.ownerEmail);
-    payload["settings"] = input.settings.is_object() ? input.settings : Json::object();
+    payload["settings"] = input.settings.is_object() ? std::move(input.settings) : Json::object();
     payload["clientes"] = std::move(clientes);
     for (const QString &table : backupYearTables()) {
         Json kept = Json::array();
-        const Json &rows = jsonMember(input.yearRows, toStd(table).c_str());
-        if (rows.is_array()) {
-            for (const Json &row : rows) {
+        Json *rows = input.yearRows.is_object() && input.yearRows.contains(toStd(table)) ? &input.yearRows[toStd(table)] : nullptr;
+        if (rows && rows->is_array()) {
+            for (Json &row : *rows) {
                 if (!row.is_object() || !keptIds.contains(toStd(jsonToText(jsonMember(row, "cliente_id")))))
                     continue;
                 const auto ano = backupYearOf(jsonMember(row, "ano"));
                 if (!ano || (selection && !selection->empty() && !selection->contains(*ano)))
                     continue;
-                kept.push_back(row);
+                kept.push_back(std::move(row));
             }
         }
         payload[toStd(table)] = std::move(kept);

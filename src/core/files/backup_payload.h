@@ -81,7 +81,7 @@ struct BackupPayloadInput {
  * and its `ano` is selected. `years` is the sorted selection, or the distinct years of the kept
  * client rows.
  */
-Json buildClientesBackupPayload(const BackupPayloadInput &input);
+Json buildClientesBackupPayload(BackupPayloadInput input);
 
 /// The file text of a plain backup: two-space indentation, UTF-8.
 QByteArray serializeBackupPayload(const Json &payload);

@@ -23,8 +23,9 @@ QString someIds(const QStringList &ids, qsizetype max = 10)
 
 } // namespace
 
-RestorePlan planRestore(const BackupContents &contents, const QString &ownerId, const QList<int> &selectedYears)
+RestorePlan planRestore(BackupContents contents, const QString &ownerId, const QList<int> &selectedYears)
 {
+    // The rows move into the plan: a large backup's rows are never held twice.
     RestorePlan plan;
     const std::set<int> selected(selectedYears.cbegin(), selectedYears.cend());
     const std::string owner = toStd(ownerId);
@@ -32,15 +33,15 @@ RestorePlan planRestore(const BackupContents &contents, const QString &ownerId, 
     RestoreTable clientes{u"clientes"_s, {}, Json::array()};
     std::set<std::string> ids;
     if (contents.clientes.is_array()) {
-        for (const Json &row : contents.clientes) {
+        for (Json &row : contents.clientes) {
             if (!row.is_object())
                 continue;
             const QString id = jsonToText(jsonMember(row, "id"));
             if (id.isEmpty() || jsonToText(jsonMember(row, "nome")).trimmed().isEmpty())
                 continue;
-            Json copy = row;
+            Json copy = std::move(row);
             copy["owner_id"] = owner;
-            const Json &anos = jsonMember(row, "anos");
+            const Json &anos = jsonMember(copy, "anos");
             if (anos.is_array()) {
                 Json kept = Json::array();
                 for (const Json &y : anos) {
@@ -74,18 +75,20 @@ RestorePlan planRestore(const BackupContents &contents, const QString &ownerId, 
     for (const QString &table : backupYearTables()) {
         const std::string key = toStd(table);
         RestoreTable t{table, table == u"eni_lda_por_ano"_s ? QString() : u"owner_id,cliente_id,ano"_s, Json::array()};
-        const Json &rows = jsonMember(contents.yearRows, key.c_str());
+        if (!contents.yearRows.is_object() || !contents.yearRows.contains(key))
+            continue;
+        Json &rows = contents.yearRows[key];
         if (!rows.is_array())
             continue;
         std::set<std::pair<std::string, int>> seen;
-        for (const Json &row : rows) {
+        for (Json &row : rows) {
             if (!row.is_object())
                 continue;
             const std::string cliente = toStd(jsonToText(jsonMember(row, "cliente_id")));
             const auto ano = backupYearOf(jsonMember(row, "ano"));
             if (!ano || !ids.contains(cliente) || !selected.contains(*ano) || !seen.insert({cliente, *ano}).second)
                 continue;
-            Json copy = row;
+            Json copy = std::move(row);
             copy.erase("id");
             copy["owner_id"] = owner;
             copy["ano"] = *ano;

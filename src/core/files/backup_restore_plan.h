@@ -37,7 +37,7 @@ struct RestorePlan {
  * identity `id` is dropped (it means nothing in another account) and it is matched on
  * (owner_id, cliente_id, ano).
  */
-RestorePlan planRestore(const BackupContents &contents, const QString &ownerId, const QList<int> &selectedYears);
+RestorePlan planRestore(BackupContents contents, const QString &ownerId, const QList<int> &selectedYears);
 
 /// How many of the plan's clients the account already holds (their rows will be replaced).
 int countExistingClientes(const RestorePlan &plan, const QSet<QString> &accountClienteIds);

@@ -24,10 +24,10 @@ QCoro::Task<> offThread(std::function<void()> work)
     job.finish();
 }
 
-BackupWriteResult buildAndWrite(const BackupWriteRequest &request)
+BackupWriteResult buildAndWrite(BackupWriteRequest &request)
 {
     BackupWriteResult out;
-    const Json payload = buildClientesBackupPayload(request.payload);
+    Json payload = buildClientesBackupPayload(std::move(request.payload));
     out.clientes = int(jsonMember(payload, "clientes").size());
     if (request.skipWhenNoClients && out.clientes == 0)
         return out;
@@ -71,8 +71,7 @@ OpenedBackupFile openFile(const QString &path, AppLang lang)
         return out;
     }
     out.path = canonical;
-    out.text = file.read(kMaxBackupFileBytes + 1);
-    BackupFileOpen opened = openBackupFile(out.text, lang);
+    BackupFileOpen opened = openBackupFile(file.read(kMaxBackupFileBytes + 1), lang);
     if (!opened.ok()) {
         out.error = opened.error;
         return out;
@@ -111,22 +110,32 @@ QCoro::Task<BackupContentsResult> readBackupInBackground(OpenedBackupFile file, 
             return;
         }
         if (!file.isProtected) {
-            result = readBackupContents(file.root, lang);
+            result = readBackupContents(std::move(file.root), lang);
             return;
         }
         if (!password || password->isEmpty()) {
             result.error = _t(lang, u"Password em falta."_s, u"Missing password."_s);
             return;
         }
-        const BackupFileOpen plain = decryptBackupFile(file.text, *password, lang);
+        BackupFileOpen plain = decryptBackupRoot(file.root, *password, lang);
         if (!plain.ok()) {
             result.error = plain.error;
             return;
         }
-        result = readBackupContents(plain.root, lang);
+        result = readBackupContents(std::move(plain.root), lang);
     };
     co_await offThread(std::move(work));
     co_return result;
+}
+
+QCoro::Task<RestorePlan> planRestoreInBackground(BackupContents contents, QString ownerId, QList<int> selectedYears)
+{
+    RestorePlan plan;
+    std::function<void()> work = [&plan, &contents, &ownerId, &selectedYears] {
+        plan = planRestore(std::move(contents), ownerId, selectedYears);
+    };
+    co_await offThread(std::move(work));
+    co_return plan;
 }
 
 } // namespace lumedra

@@ -4,6 +4,7 @@
 #include "core/common/app_lang.h"
 #include "core/files/backup_payload.h"
 #include "core/files/backup_reader.h"
+#include "core/files/backup_restore_plan.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -42,8 +43,7 @@ inline constexpr qint64 kMaxBackupFileBytes = 512LL * 1024 * 1024;
 /// A backup file read and parsed (not yet decrypted).
 struct OpenedBackupFile {
     QString path;         ///< canonical
-    QByteArray text;      ///< the whole file (a protected file is decrypted from it)
-    Json root;
+    Json root;            ///< the backup, or the envelope of a protected one
     bool isProtected = false;
     QString error;
 
@@ -64,5 +64,8 @@ QCoro::Task<OpenedBackupFile> openBackupInBackground(QString path, AppLang lang)
  */
 QCoro::Task<BackupContentsResult> readBackupInBackground(OpenedBackupFile file, std::optional<QString> password,
                                                          AppLang lang);
+
+/// planRestore on a worker thread: a large backup's rows are sorted out away from the window.
+QCoro::Task<RestorePlan> planRestoreInBackground(BackupContents contents, QString ownerId, QList<int> selectedYears);
 
 } // namespace lumedra

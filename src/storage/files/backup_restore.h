@@ -12,7 +12,7 @@ namespace lumedra {
 using RestoreProgress = std::function<void(int done, int total)>;
 
 /// Rows per upsert request.
-inline constexpr int kRestoreBatchRows = 200;
+inline constexpr int kRestoreBatchRows = 50;
 
 /**
  * Writes @p plan with upserts, clients first and then each per-year table (their keys point at

@@ -3,6 +3,7 @@
 
 #include "core/files/backup_payload.h"
 #include "storage/client_rows.h"
+#include "storage/files/paged_select.h"
 
 #include <set>
 
@@ -23,10 +24,14 @@ QCoro::Task<BackupRows> selectBackupRows(Backend &backend, std::optional<QDateTi
         present.insert(toStd(jsonToText(jsonMember(row, "id"))));
     std::set<std::string> wanted;
     for (const QString &table : backupYearTables()) {
-        TableQuery read = backend.from(table).select(u"*"_s).eq(u"owner_id"_s, toStd(uid));
-        if (since)
-            read.gte(u"updated_at"_s, toStd(backupTimeText(*since)));
-        Json rows = co_await read.order(u"cliente_id"_s, true, true).execute();
+        const std::optional<QString> sinceText = since ? std::optional(backupTimeText(*since)) : std::nullopt;
+        std::function<TableQuery()> base = [&backend, table, uid, sinceText] {
+            TableQuery read = backend.from(table).select(u"*"_s).eq(u"owner_id"_s, toStd(uid));
+            if (sinceText)
+                read.gte(u"updated_at"_s, toStd(*sinceText));
+            return read;
+        };
+        Json rows = co_await selectInPages(std::move(base), u"cliente_id"_s, u"ano"_s);
         for (const Json &row : rows) {
             const std::string id = toStd(jsonToText(jsonMember(row, "cliente_id")));
             if (!present.contains(id))

@@ -105,7 +105,7 @@ QCoro::Task<std::optional<QString>> askBackupPassword(QWidget *parent, AppLang l
 QCoro::Task<RestoreConfirmation> confirmRestore(QWidget *parent, AppLang lang, Theme *, RestoreConfirmInfo info)
 {
     const auto t = [lang](const QString &pt, const QString &en) { return _t(lang, pt, en); };
-    const BackupContents &c = info.contents;
+    const RestoreConfirmInfo &c = info;
     const DialogShell d = makeDialog(parent, u"restoreConfirmDialog"_s, t(u"Confirmar importação"_s, u"Confirm import"_s),
                                      t(u"Cancelar"_s, u"Cancel"_s), t(u"Importar"_s, u"Import"_s), 520);
     d.accept->setObjectName(u"restoreConfirmImportButton"_s);
@@ -119,7 +119,7 @@ QCoro::Task<RestoreConfirmation> confirmRestore(QWidget *parent, AppLang lang, T
     for (const int y : c.years)
         years.append(QString::number(y));
     addLine(d, t(u"Anos incluídos: "_s, u"Years included: "_s) + (years.isEmpty() ? u"—"_s : years.join(u", "_s)));
-    addLine(d, t(u"Clientes no backup: "_s, u"Clients in backup: "_s) + QString::number(c.clientes.size()),
+    addLine(d, t(u"Clientes no backup: "_s, u"Clients in backup: "_s) + QString::number(c.clientesInBackup),
             u"restoreConfirmCount"_s);
     addLine(d, t(u"A restaurar nos anos selecionados: %1 clientes, %2 anos de dados."_s,
                  u"To restore in the selected years: %1 clients, %2 years of data."_s)
@@ -138,7 +138,7 @@ QCoro::Task<RestoreConfirmation> confirmRestore(QWidget *parent, AppLang lang, T
         warn->setProperty("role", u"error"_s);
     }
     QCheckBox *settings = nullptr;
-    if (c.settings) {
+    if (c.hasSettings) {
         settings = new QCheckBox(t(u"Restaurar definições de backup"_s, u"Restore backup settings"_s), d.dialog);
         settings->setObjectName(u"restoreSettingsCheck"_s);
         settings->setChecked(true);

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "core/common/app_lang.h"
-#include "core/files/backup_reader.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -23,10 +23,15 @@ class Theme;
 QCoro::Task<std::optional<QString>> askBackupPassword(QWidget *parent, AppLang lang, Theme *theme, QString title,
                                                       QString message);
 
-/// What the restore confirmation shows.
+/// What the restore confirmation shows (the facts of the backup, not its rows).
 struct RestoreConfirmInfo {
     QString fileName;
-    BackupContents contents;
+    QString exportedAt;
+    QString mode;
+    QString since;
+    QList<int> years;
+    int clientesInBackup = 0;
+    bool hasSettings = false;
     int clientesToRestore = 0;
     int yearsToRestore = 0;
     int alreadyInAccount = 0; ///< of the clients to restore, those the account holds

@@ -861,15 +861,27 @@ QCoro::Task<> BackupsPage::importBackup(std::optional<QString> path)
             }
         }
         const QString fileName = QFileInfo(opened.path).fileName();
-        const BackupContentsResult read = co_await readBackupInBackground(std::move(opened), password, lang);
+        BackupContentsResult read = co_await readBackupInBackground(std::move(opened), password, lang);
         if (!self)
             co_return;
         if (!read.ok())
             throw std::runtime_error(toStd(read.error));
 
+        // The facts the confirmation and the settings need; the rows go to the plan.
+        RestoreConfirmInfo info;
+        info.fileName = fileName;
+        info.exportedAt = read.contents.exportedAt;
+        info.mode = read.contents.mode;
+        info.since = read.contents.since;
+        info.years = read.contents.years;
+        info.clientesInBackup = int(read.contents.clientes.size());
+        info.hasSettings = read.contents.settings.has_value();
+        const std::optional<Json> backupSettings = read.contents.settings;
         Backend &backend = *m_ctx.backend;
         const QString uid = backend.currentUserId();
-        RestorePlan plan = planRestore(read.contents, uid, selectedYears());
+        RestorePlan plan = co_await planRestoreInBackground(std::move(read.contents), uid, selectedYears());
+        if (!self)
+            co_return;
         QSet<QString> existing;
         if (!uid.isEmpty()) {
             const Json ids = co_await backend.from(u"clientes"_s).select(u"id"_s).eq(u"owner_id"_s, toStd(uid)).execute();
@@ -878,22 +890,18 @@ QCoro::Task<> BackupsPage::importBackup(std::optional<QString> path)
         }
         if (!self)
             co_return;
-        RestoreConfirmInfo info;
-        info.fileName = fileName;
-        info.contents = read.contents;
         info.clientesToRestore = plan.clientes;
         info.yearsToRestore = plan.years;
         info.alreadyInAccount = countExistingClientes(plan, existing);
-        const RestoreConfirmation answer = co_await confirmRestore(this, lang, theme(), std::move(info));
+        const RestoreConfirmation answer = co_await confirmRestore(this, lang, theme(), info);
         if (!self)
             co_return;
         if (!answer.import) {
             setStatus(t(u"Importação cancelada."_s, u"Import cancelled."_s));
             co_return;
         }
-        if (answer.restoreSettings && read.contents.settings) {
-            m_settings = settingsFromBackup(m_settings, *read.contents.settings, read.contents.exportedAt,
-                                            read.contents.mode, userFolderName(), m_ctx.now(),
+        if (answer.restoreSettings && backupSettings) {
+            m_settings = settingsFromBackup(m_settings, *backupSettings, info.exportedAt, info.mode, userFolderName(), m_ctx.now(),
                                             [](const QString &f) { return QFileInfo(f).isDir(); });
             saveSettings();
             showSettings();

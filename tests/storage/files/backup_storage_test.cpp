@@ -4,6 +4,7 @@
 #include "backend_contract.h"
 #include "forwarding_backend.h"
 #include "support/await_task.h"
+#include "support/backend_failure.h"
 #include "support/memory_secret_store.h"
 
 #include "core/files/backup_envelope.h"
@@ -15,6 +16,7 @@
 #include "storage/files/auto_backup.h"
 #include "storage/files/backup_restore.h"
 #include "storage/files/backup_rows.h"
+#include "storage/files/paged_select.h"
 #include "storage/year_rows.h"
 
 #include <QDir>
@@ -201,6 +203,38 @@ TEST_P(BackupStorage, ARestoreWritesClientsFirstAndAFailureLeavesTheRestUntouche
     EXPECT_TRUE(again.ok()) << again.error.toStdString();
     EXPECT_EQ(again.rows, 6);
     EXPECT_EQ(await(selectYearData(*a, YearTables::carteira, u"31"_s, 2026)), (Json{{"depois", true}}));
+}
+
+TEST_P(BackupStorage, PagedReadsReturnEveryRowOnceAcrossPageBoundaries)
+{
+    auto a = ana();
+    const QString uid = a->currentUserId();
+    for (int i = 0; i < 5; ++i) {
+        const QString id = u"6%1"_s.arg(i);
+        addClient(*a, id, u"Cliente %1"_s.arg(i));
+        for (const int ano : {2025, 2026})
+            await(upsertYearRow(*a, YearTables::pessoal, id, ano, Json::array({i}), QDateTime::currentDateTime()));
+    }
+    int pages = 0;
+    std::function<TableQuery()> base = [&] {
+        ++pages;
+        return a->from(YearTables::pessoal).select(u"cliente_id,ano"_s).eq(u"owner_id"_s, toStd(uid));
+    };
+    // Three rows a page: a client's two years fall on both sides of a page boundary.
+    const Json rows = await(selectInPages(base, u"cliente_id"_s, u"ano"_s, 3));
+    std::vector<std::pair<std::string, int>> got;
+    for (const Json &r : rows)
+        got.emplace_back(r.at("cliente_id").get<std::string>(), r.at("ano").get<int>());
+    std::vector<std::pair<std::string, int>> expected;
+    for (int i = 0; i < 5; ++i)
+        for (const int ano : {2025, 2026})
+            expected.emplace_back("6" + std::to_string(i), ano);
+    EXPECT_EQ(got, expected);
+    EXPECT_GE(pages, 4);
+
+    // More rows under one key than a page holds cannot be paged by that key: said, not looped.
+    await(upsertYearRow(*a, YearTables::pessoal, u"60"_s, 2024, Json::array(), QDateTime::currentDateTime()));
+    EXPECT_EQ(failureOf(selectInPages(base, u"cliente_id"_s, u"ano"_s, 2)).code(), u"paging"_s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackupStorage,
