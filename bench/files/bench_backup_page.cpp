@@ -185,6 +185,7 @@ QCoro::Task<int> run(Args args)
     double worstBusy = 0;
     std::vector<double> ours;
     std::vector<double> tool;
+    std::vector<double> stages[3]; // read rows; build, encrypt and write; read back
     double worstStall = 0;
     BackupContents readBack;
     const QString file = dir.filePath(u"lumedra_backup_bench.lumedra.json"_s);
@@ -198,6 +199,7 @@ QCoro::Task<int> run(Args args)
         meter.start();
         t.start();
         BackupRows rows = co_await selectBackupRows(backend);
+        stages[0].push_back(double(t.nsecsElapsed()) / 1e6);
         BackupWriteRequest request;
         request.payload.rows = std::move(rows.clientes);
         request.payload.yearRows = std::move(rows.yearRows);
@@ -206,9 +208,11 @@ QCoro::Task<int> run(Args args)
         request.path = file;
         request.password = kPassword;
         const BackupWriteResult written = co_await writeBackupInBackground(std::move(request));
+        stages[1].push_back(double(t.nsecsElapsed()) / 1e6 - stages[0].back());
         OpenedBackupFile opened = co_await openBackupInBackground(file, AppLang::en);
         BackupContentsResult read = co_await readBackupInBackground(std::move(opened), kPassword, AppLang::en);
         ours.push_back(double(t.nsecsElapsed()) / 1e6);
+        stages[2].push_back(ours.back() - stages[0].back() - stages[1].back());
         worstStall = std::max(worstStall, meter.stopMs());
         worstBusy = std::max(worstBusy, meter.busyMs());
         if (!written.ok() || !read.ok() || int(read.contents.clientes.size()) != args.clients) {
@@ -252,6 +256,8 @@ QCoro::Task<int> run(Args args)
     std::printf("encrypted backup of %d clients%s, plaintext %lld bytes, %d runs (median)\n", args.clients,
                 args.withYears ? " with a year of data each" : "", static_cast<long long>(plaintext.size()), args.runs);
     std::printf("  lumedra read rows + build + encrypt + write + read back + decrypt + parse: %8.1f ms\n", mOurs);
+    std::printf("    of which: read rows %.1f, build + encrypt + write %.1f, read back + decrypt + parse %.1f ms\n",
+                median(stages[0]), median(stages[1]), median(stages[2]));
     std::printf("  openssl enc + enc -d (aes-256-cbc, pbkdf2, 120000 iter):                   %8.1f ms\n", mTool);
     std::printf("  ratio lumedra/openssl: %.2f (target <= 1.20)\n", ratio);
     std::printf("  UI thread during our backups: longest gap %.1f ms wall (idle floor %.1f ms), at most %.1f ms of it "
