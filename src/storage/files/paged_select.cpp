@@ -23,9 +23,11 @@ QCoro::Task<Json> selectInPages(std::function<TableQuery()> base, QString key, Q
         TableQuery page = base();
         if (last)
             page.gte(key, *last);
-        page.order(key, true, true);
+        // Keys are never null; nulls first is the order of the store's own index, which then
+        // needs no sort of every remaining row for each page.
+        page.order(key, true, false);
         if (!secondKey.isEmpty())
-            page.order(secondKey, true, true);
+            page.order(secondKey, true, false);
         page.limit(size);
         Json rows = co_await page.execute();
         const std::size_t read = rows.size();
