@@ -4,6 +4,7 @@
 #include "ui/shell/app_context.h"
 #include "ui/shell/app_shell.h"
 #include "ui/auth/auth_gate.h"
+#include "ui/files/auto_backup_hook.h"
 #include "app/lumedra_app.h"
 #include "storage/year_save_cycle.h"
 
@@ -17,7 +18,9 @@ AuthGate *makeAuthGate(LumedraApp &app, AppContext &ctx, QWidget *parent)
         root.toggleTheme = [&app] { app.toggleTheme(); };
         root.setLang = [&app](AppLang lang) { app.setLang(lang); };
         root.isDark = [&app] { return app.themeMode() == ThemeMode::dark; };
-        return new AppShell(ctx, app.lang(), std::move(root), shellParent);
+        auto *shell = new AppShell(ctx, app.lang(), std::move(root), shellParent);
+        shell->setAutoBackupHook(makeAutoBackupHook(ctx));
+        return shell;
     };
     return new AuthGate(ctx, app.lang(), setLang, shellFactory, parent);
 }

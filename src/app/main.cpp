@@ -18,6 +18,7 @@
 #include "storage/remote_feed_http.h"
 #include "storage/session_store.h"
 #include "storage/update_framework.h"
+#include "storage/files/secret_store.h"
 #include "ui/auth/auth_gate.h"
 #include "ui/desktop/desktop_services_qt.h"
 #include "ui/kit/after_paint.h"
@@ -86,6 +87,7 @@ struct Runtime {
     std::unique_ptr<RemoteBuildInfoCache> remoteBuildInfo;
     std::unique_ptr<Backend> backend;
     std::unique_ptr<DesktopServicesQt> desktop;
+    std::unique_ptr<SecretStore> secrets;
     AppContext ctx;
     std::unique_ptr<LumedraApp> root;
 };
@@ -116,6 +118,8 @@ void showRoot(Runtime &rt)
     rt.ctx.config = rt.config;
     rt.ctx.buildInfo = &rt.buildInfo;
     rt.ctx.remoteBuildInfo = rt.remoteBuildInfo.get();
+    rt.secrets = std::make_unique<KeychainSecretStore>(sessionPlaceFor(config).service);
+    rt.ctx.secrets = rt.secrets.get();
     useSaveCycleFlush(rt.ctx);
     rt.root = std::make_unique<LumedraApp>([&rt](LumedraApp &app, QWidget *parent) -> Page * {
         rt.ctx.theme = &app.theme();

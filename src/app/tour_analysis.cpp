@@ -2,7 +2,7 @@
 // The analysis pages in the screenshot tour, over three clients with a full year each (one with
 // a wallet). The year is put into the shell's list as the data pages would load it, and the
 // list is given back as it was afterwards.
-#include "app/tour_analysis.h"
+#include "app/tour_steps.h"
 
 #include "core/clients/cliente.h"
 #include "ui/analysis/balanco_page.h"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // The data-entry pages in the screenshot tour: staff, a staff member, assumptions and the wallet
 // of the demo clients.
-#include "app/tour_entry.h"
+#include "app/tour_steps.h"
 
 #include "ui/clients/cliente_anos_page.h"
 #include "ui/clients/cliente_hub_page.h"

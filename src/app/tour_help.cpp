@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // The help pages in the screenshot tour: the hub, the manual on a chapter with a search open,
 // and the contact form.
-#include "app/tour_help.h"
+#include "app/tour_steps.h"
 
 #include "ui/help/ajuda_page.h"
 #include "ui/help/manual_book_screen.h"

@@ -136,7 +136,7 @@ QCoro::Task<> shootPdfFirstPage(TourContext &tour, QByteArray pdf)
 
 } // namespace
 
-QCoro::Task<> simulatorsTour(TourContext &tour)
+QCoro::Task<> tourSimulators(TourContext &tour)
 {
     AppShell *shell = tour.shell;
     const AppLang lang = shell->lang();

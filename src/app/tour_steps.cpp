@@ -3,15 +3,9 @@
 // its own (tour_<feature>.cpp) and adds one line here.
 #include "app/tour_steps.h"
 
-#include "app/tour_help.h"
-#include "app/tour_analysis.h"
-#include "app/tour_entry.h"
-
 #include <QWidget>
 
 namespace lumedra {
-
-QCoro::Task<> simulatorsTour(TourContext &tour);
 
 void TourContext::shoot(const QString &name) const
 {
@@ -20,12 +14,7 @@ void TourContext::shoot(const QString &name) const
 
 QList<TourStep> tourSteps()
 {
-    return {
-        &tourHelp,
-        simulatorsTour,
-        [](TourContext &tour) { return tourEntry(tour); },
-        [](TourContext &tour) { return tourAnalysis(tour); },
-    };
+    return {&tourHelp, &tourSimulators, &tourEntry, &tourAnalysis, &tourFiles};
 }
 
 } // namespace lumedra

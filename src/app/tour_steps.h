@@ -40,4 +40,11 @@ using TourStep = std::function<QCoro::Task<>(TourContext &tour)>;
 /// Every feature's shots, in the order they are taken (tour_steps.cpp).
 QList<TourStep> tourSteps();
 
+// Each feature's step, in tour_<feature>.cpp.
+QCoro::Task<> tourHelp(TourContext &tour);
+QCoro::Task<> tourSimulators(TourContext &tour);
+QCoro::Task<> tourEntry(TourContext &tour);
+QCoro::Task<> tourAnalysis(TourContext &tour);
+QCoro::Task<> tourFiles(TourContext &tour);
+
 } // namespace lumedra

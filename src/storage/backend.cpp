@@ -24,6 +24,12 @@ QString Backend::currentUserEmail() const
     return session ? session->user.email : QString();
 }
 
+QCoro::Task<> Backend::deleteAccount()
+{
+    throw BackendError(501, u"not_supported"_s, u"This back end cannot delete accounts."_s);
+    co_return;
+}
+
 TableQuery Backend::from(const QString &table)
 {
     return TableQuery(*this, table);

@@ -72,6 +72,12 @@ public:
     virtual QCoro::Task<> signOut() = 0;
     /// The signed-in user as the service knows it now.
     virtual QCoro::Task<AuthUser> getUser() = 0;
+    /**
+     * Removes the signed-in account with every row it owns, then signs out (SignedOut). Only
+     * the embedded store can: a hosted account is removed by the project's operator on request,
+     * so the default throws BackendError 501 "not_supported".
+     */
+    virtual QCoro::Task<> deleteAccount();
 
     // ---- tables ----------------------------------------------------------------------------
 

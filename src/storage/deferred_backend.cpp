@@ -83,6 +83,11 @@ QCoro::Task<> DeferredBackend::signOut()
     co_await real().signOut();
 }
 
+QCoro::Task<> DeferredBackend::deleteAccount()
+{
+    co_await real().deleteAccount();
+}
+
 QCoro::Task<AuthUser> DeferredBackend::getUser()
 {
     co_return co_await real().getUser();

@@ -38,6 +38,10 @@ struct FrameFixture {
         ctx.config.institutionalDomains = {QStringLiteral("up.pt")};
         ctx.clock = [] { return QDateTime(QDate(2026, 5, 4), QTime(10, 30)); };
         desktop.setExportDir(dir.path());
+        // Local settings and the profile folder (backups, attachments) stay inside the test.
+        ctx.settingsFile = QDir(dir.path()).filePath(QStringLiteral("settings.ini"));
+        ctx.environment = QProcessEnvironment();
+        ctx.environment.insert(QStringLiteral("USERPROFILE"), QDir(dir.path()).filePath(QStringLiteral("profile")));
         useSaveCycleFlush(ctx);
     }
 

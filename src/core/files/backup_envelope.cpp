@@ -148,25 +148,40 @@ EnvelopeResult encryptJsonEnvelopeFromPlaintext(const QString &password, const Q
     env["iter"] = iterations;
     env["salt"] = salt.toBase64().toStdString();
     env["iv"] = iv.toBase64().toStdString();
-    env["data"] = cipher->toBase64().toStdString();
-    return {dumpJson(env), {}};
+    env["data"] = "";
+    // The ciphertext goes between the empty value's quotes: Base64 never needs escaping, and
+    // the writer would look at each of its many bytes to find that out.
+    QByteArray text = dumpJson(env);
+    const QByteArray emptyData = "\"data\":\"\"";
+    const qsizetype at = text.lastIndexOf(emptyData);
+    if (at < 0)
+        return encryptionFailure(u"cannot write the envelope"_s);
+    text.insert(at + emptyData.size() - 1, cipher->toBase64());
+    return {std::move(text), {}};
 }
 
 EnvelopeResult decryptJsonEnvelopeToPlaintext(const QByteArray &envelope, const QString &password)
 {
     QString parseError;
     const auto root = parseJson(envelope.trimmed(), &parseError);
-    if (!root || !root->is_object() || !isBackupEnvelope(*root))
+    if (!root)
+        return decryptionFailure(u"Not encrypted"_s);
+    return decryptJsonEnvelope(*root, password);
+}
+
+EnvelopeResult decryptJsonEnvelope(const Json &root, const QString &password)
+{
+    if (!root.is_object() || !isBackupEnvelope(root))
         return decryptionFailure(u"Not encrypted"_s);
 
-    const int iterations = jsonToInt(jsonMember(*root, "iter"), 0);
+    const int iterations = jsonToInt(jsonMember(root, "iter"), 0);
     if (iterations < 1)
         return decryptionFailure(u"invalid iteration count"_s);
     if (iterations > kMaxIterations)
         return decryptionFailure(u"the iteration count is above %1"_s.arg(kMaxIterations));
-    const auto salt = base64Member(*root, "salt");
-    const auto iv = base64Member(*root, "iv");
-    const auto data = base64Member(*root, "data");
+    const auto salt = base64Member(root, "salt");
+    const auto iv = base64Member(root, "iv");
+    const auto data = base64Member(root, "data");
     if (!salt || !iv || !data)
         return decryptionFailure(u"salt, iv or data is missing or not Base64"_s);
     if (salt->size() < kMinSaltBytes)

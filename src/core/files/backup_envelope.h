@@ -40,4 +40,7 @@ EnvelopeResult encryptJsonEnvelopeFromPlaintext(const QString &password, const Q
  */
 EnvelopeResult decryptJsonEnvelopeToPlaintext(const QByteArray &envelope, const QString &password);
 
+/// The same for an envelope already parsed (a reader that has just parsed the file parses nothing twice).
+EnvelopeResult decryptJsonEnvelope(const Json &root, const QString &password);
+
 } // namespace lumedra

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -30,10 +31,26 @@ struct BackupSettingsSnapshot {
     Json toAutoJson() const;
 };
 
+/// The per-year tables a backup carries beside `clientes`, in the order a restore writes them.
+const QStringList &backupYearTables();
+
+/**
+ * The one text form of a backup time: the local wall-clock time in ISO 8601 with milliseconds
+ * and no zone ("2026-03-01T08:00:00.000"), as `exported_at` and `since` are written and as the
+ * per-year rows keep their `updated_at`.
+ */
+QString backupTimeText(const QDateTime &t);
+
+/**
+ * The same local time with its offset from UTC ("2026-03-01T08:00:00.000+09:00"): for a column
+ * that holds instants (`clientes.updated_at`), where a time without a zone is read as UTC.
+ */
+QString backupInstantText(const QDateTime &t);
+
 /// One read of `clientes` for a backup: an optional "at or after" filter and the order column.
 struct ClientesBackupQuery {
     QString filterColumn; ///< empty: no filter
-    QString sinceIso;     ///< the `since` time as stored text, with filterColumn
+    QString sinceIso;     ///< the `since` instant (backupInstantText), with filterColumn
     QString orderColumn;  ///< ascending
 };
 
@@ -47,6 +64,7 @@ QList<ClientesBackupQuery> clientesBackupQueries(const std::optional<QDateTime> 
 /// What the payload builder needs besides the rows.
 struct BackupPayloadInput {
     Json rows = Json::array();                  ///< `clientes` rows in query order
+    Json yearRows = Json::object();             ///< per-year table name → its rows
     Json settings = Json::object();             ///< the snapshot
     QString ownerEmail;                         ///< as the backend reports it
     std::optional<QList<int>> selectedYears;    ///< nothing: every year
@@ -57,11 +75,13 @@ struct BackupPayloadInput {
 
 /**
  * The plain backup object: schema 1, app, exported_at, mode, since, years, owner_email, settings,
- * clientes. Each row is copied with `anos` reduced to the elements that read as integers (and,
- * with a selection, to the selected ones; a row with none left is dropped unless the selection
- * is empty). `years` is the sorted selection, or the distinct years of the kept rows.
+ * clientes, then one array per per-year table. Each client row is copied with `anos` reduced to
+ * the elements that read as integers (and, with a selection, to the selected ones; a row with
+ * none left is dropped unless the selection is empty). A per-year row is kept when its client is
+ * and its `ano` is selected. `years` is the sorted selection, or the distinct years of the kept
+ * client rows.
  */
-Json buildClientesBackupPayload(const BackupPayloadInput &input);
+Json buildClientesBackupPayload(BackupPayloadInput input);
 
 /// The file text of a plain backup: two-space indentation, UTF-8.
 QByteArray serializeBackupPayload(const Json &payload);

@@ -21,10 +21,11 @@ BackupFileOpen openBackupFile(const QByteArray &fileText, AppLang lang)
     return out;
 }
 
-BackupFileOpen decryptBackupFile(const QByteArray &fileText, const QString &password, AppLang lang)
+namespace {
+
+BackupFileOpen parseDecrypted(const EnvelopeResult &plain, AppLang lang)
 {
     BackupFileOpen out;
-    const EnvelopeResult plain = decryptJsonEnvelopeToPlaintext(fileText, password);
     if (!plain.ok()) {
         out.error = plain.error;
         return out;
@@ -38,7 +39,19 @@ BackupFileOpen decryptBackupFile(const QByteArray &fileText, const QString &pass
     return out;
 }
 
-BackupContentsResult readBackupContents(const Json &root, AppLang lang)
+} // namespace
+
+BackupFileOpen decryptBackupFile(const QByteArray &fileText, const QString &password, AppLang lang)
+{
+    return parseDecrypted(decryptJsonEnvelopeToPlaintext(fileText, password), lang);
+}
+
+BackupFileOpen decryptBackupRoot(const Json &envelope, const QString &password, AppLang lang)
+{
+    return parseDecrypted(decryptJsonEnvelope(envelope, password), lang);
+}
+
+BackupContentsResult readBackupContents(Json root, AppLang lang)
 {
     BackupContentsResult out;
     BackupContents &c = out.contents;
@@ -68,9 +81,15 @@ BackupContentsResult readBackupContents(const Json &root, AppLang lang)
                 c.years.append(*year);
         }
     }
-    const Json &clientes = jsonMember(root, "clientes");
-    if (clientes.is_array())
-        c.clientes = clientes;
+    if (Json &clientes = root["clientes"]; clientes.is_array())
+        c.clientes = std::move(clientes);
+    for (const QString &table : backupYearTables()) {
+        const std::string key = toStd(table);
+        if (!root.contains(key))
+            continue;
+        if (Json &rows = root[key]; rows.is_array())
+            c.yearRows[key] = std::move(rows);
+    }
     const Json &settings = jsonMember(root, "settings");
     if (settings.is_object())
         c.settings = settings;
@@ -83,11 +102,11 @@ BackupContentsResult readBackup(const QByteArray &fileText, const std::optional<
     if (file.ok() && file.isProtected) {
         if (!password || password->isEmpty())
             return {{}, _t(lang, u"Password em falta."_s, u"Missing password."_s)};
-        file = decryptBackupFile(fileText, *password, lang);
+        file = decryptBackupRoot(file.root, *password, lang);
     }
     if (!file.ok())
         return {{}, file.error};
-    return readBackupContents(file.root, lang);
+    return readBackupContents(std::move(file.root), lang);
 }
 
 } // namespace lumedra

@@ -29,6 +29,7 @@ struct BackupContents {
     QString since;                ///< empty when absent
     QList<int> years;
     Json clientes = Json::array(); ///< the rows; empty when the file has no list
+    Json yearRows = Json::object(); ///< per-year table name → its rows (tables the file holds as lists)
     std::optional<Json> settings;  ///< only when it is an object
 };
 
@@ -49,8 +50,11 @@ BackupFileOpen openBackupFile(const QByteArray &fileText, AppLang lang);
  */
 BackupFileOpen decryptBackupFile(const QByteArray &fileText, const QString &password, AppLang lang);
 
-/// Reads the fields of a plain backup object; any schema but 1 is refused.
-BackupContentsResult readBackupContents(const Json &root, AppLang lang);
+/// The same from the envelope already parsed by openBackupFile.
+BackupFileOpen decryptBackupRoot(const Json &envelope, const QString &password, AppLang lang);
+
+/// Reads the fields of a plain backup object (its rows are moved out); any schema but 1 is refused.
+BackupContentsResult readBackupContents(Json root, AppLang lang);
 
 /**
  * The whole read: open, decrypt when protected (nothing in @p password: "Password em falta."),

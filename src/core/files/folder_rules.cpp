@@ -60,7 +60,7 @@ QString sanitizeFolderName(const QString &text, int maxLen, const QString &empty
     if (out.size() > maxLen) {
         out.truncate(maxLen);
         // Never leave half of a surrogate pair at the end of a file name.
-        if (out.back().isHighSurrogate())
+        if (!out.isEmpty() && out.back().isHighSurrogate())
             out.chop(1);
     }
     // "." and ".." name the folder itself and its parent, never a folder of its own.

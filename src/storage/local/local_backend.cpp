@@ -1298,6 +1298,31 @@ QCoro::Task<> LocalBackend::signOut()
     Q_EMIT authStateChanged(AuthEvent::SignedOut);
 }
 
+QCoro::Task<> LocalBackend::deleteAccount()
+{
+    co_await ensureFreshSession();
+    const QString userId = m_session->user.id;
+    try {
+        // One transaction: the account goes with all of its rows or not at all. The per-year
+        // rows follow their clients and the sessions their user through the cascades.
+        SqliteDatabase::Transaction tx(m_db->sql);
+        for (const QString &statement : {u"DELETE FROM clientes WHERE owner_id = ?"_s,
+                                         u"DELETE FROM lumedra_requests WHERE user_id = ?"_s,
+                                         u"DELETE FROM profiles WHERE id = ?"_s,
+                                         u"DELETE FROM auth_users WHERE id = ?"_s}) {
+            SqliteStatement remove(m_db->sql.handle(), statement);
+            remove.bind(1, userId);
+            remove.step();
+        }
+        tx.commit();
+    } catch (const SqliteFailure &failure) {
+        throw mapFailure(failure, u"auth_users"_s);
+    }
+    m_session.reset();
+    co_await forgetKeptSession();
+    Q_EMIT authStateChanged(AuthEvent::SignedOut);
+}
+
 QCoro::Task<AuthUser> LocalBackend::getUser()
 {
     co_await ensureFreshSession();

@@ -64,6 +64,7 @@ public:
     QCoro::Task<AuthUser> updatePassword(QString newPassword) override;
     QCoro::Task<> signOut() override;
     QCoro::Task<AuthUser> getUser() override;
+    QCoro::Task<> deleteAccount() override;
     QCoro::Task<FunctionResponse> invokeFunction(QString name, Json body,
                                                  std::chrono::milliseconds timeout) override;
 

@@ -11,6 +11,7 @@
 #include "ui/entry/carteira_page.h"
 #include "ui/entry/pessoal_page.h"
 #include "ui/entry/pressupostos_page.h"
+#include "ui/files/attachments_page.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/card.h"
 #include "ui/kit/page_frame.h"
@@ -324,6 +325,16 @@ void ClienteHubPage::openTile(int number)
     for (const HubTile &t : hubTiles()) {
         if (t.number != number)
             continue;
+        if (number == 10) {
+            auto holder = std::make_shared<QPointer<Page>>();
+            auto *page = new AttachmentsPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), [host = &m_host, holder] {
+                if (*holder)
+                    host->closePage(*holder);
+            });
+            *holder = page;
+            m_host.pushPage(page);
+            return;
+        }
         // Each tile's page arrives with its own part of the program; until then it says so.
         auto holder = std::make_shared<QPointer<Page>>();
         auto *page = new PlaceholderPage(QString::fromUtf16(t.titlePt), QString::fromUtf16(t.titleEn), lang(), theme(),

@@ -30,6 +30,9 @@ SectionCard::SectionCard(Theme *theme, QWidget *parent)
     // Title at the start, chevron at the far end: a tool button centres its own text and icon.
     auto *headerLayout = new QHBoxLayout(m_toggle);
     headerLayout->setContentsMargins(4, 4, 4, 4);
+    // The button's own size hint knows nothing of the title inside it: let the title's height
+    // (after the style sheet's font) set the header's, or its lower part is cut off.
+    headerLayout->setSizeConstraint(QLayout::SetMinimumSize);
     m_title->setObjectName(u"sectionTitle"_s);
     m_title->setProperty("role", u"sectionTitle"_s);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);

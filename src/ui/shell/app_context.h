@@ -7,6 +7,7 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QList>
+#include <QProcessEnvironment>
 #include <QString>
 
 #include <chrono>
@@ -23,6 +24,7 @@ class ConfirmedStaff;
 class BuildInfoCache;
 class RemoteBuildInfoCache;
 class DesktopServices;
+class SecretStore;
 class Theme;
 
 /**
@@ -55,6 +57,12 @@ struct AppContext {
 
     /// How long one quote request may take before its symbol goes without a price.
     std::chrono::milliseconds quoteTimeout{10000};
+    /// The local settings store (backup settings) as an INI file; empty: the program's own.
+    QString settingsFile;
+    /// Where the remembered backup password is kept; null: no secure store on this computer.
+    SecretStore *secrets = nullptr;
+    /// The environment the profile folder is read from.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
 
     QDateTime now() const { return clock ? clock() : QDateTime::currentDateTime(); }
 };

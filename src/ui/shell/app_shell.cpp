@@ -20,6 +20,8 @@
 #include "ui/analysis/home_page.h"
 #include "ui/help/ajuda_page.h"
 #include "ui/help/contactos_page.h"
+#include "ui/account/client_area_page.h"
+#include "ui/files/backups_page.h"
 #include "core/entry/per_year_data.h"
 #include "core/files/atomic_write.h"
 #include "ui/desktop/desktop_services.h"
@@ -227,6 +229,15 @@ Page *AppShell::buildEntryPage(int index)
         return new AjudaPage(m_ctx, lang(), *this, host);
     if (index == contacts)
         return new ContactosPage(m_ctx, lang(), host);
+    if (index == account) {
+        ClientAreaPage::Actions actions;
+        actions.openContacts = [this] { selectEntry(contacts); };
+        actions.openBackups = [this] { selectEntry(backups); };
+        actions.exportAccountData = [this] { return exportAccountData(); };
+        return new ClientAreaPage(m_ctx, lang(), std::move(actions), host);
+    }
+    if (index == backups)
+        return new BackupsPage(m_ctx, m_clientes, lang(), [this] { return reloadClientes(); }, host);
     const EntrySpec &e = kEntries[index];
     auto *page = new PlaceholderPage(QString::fromUtf16(e.pt), QString::fromUtf16(e.en), lang(), theme(), {}, host);
     page->setObjectName(u"placeholder_"_s + QString::fromUtf16(e.objectName));

@@ -3,6 +3,7 @@
 #include "core/files/backup_envelope.h"
 #include "core/files/backup_payload.h"
 #include "core/files/backup_reader.h"
+#include "core/common/iso8601.h"
 
 #include <gtest/gtest.h>
 
@@ -50,7 +51,8 @@ TEST(BackupPayload, FullBackupWithoutSelectionKeepsEveryRowAndItsColumns)
     for (const auto &[k, v] : p.items())
         keys.push_back(k);
     EXPECT_EQ(keys, (std::vector<std::string>{"schema", "app", "exported_at", "mode", "since", "years", "owner_email",
-                                              "settings", "clientes"}));
+                                              "settings", "clientes", "pessoal_por_ano", "pressupostos_por_ano",
+                                              "carteira_digital_por_ano", "eni_lda_por_ano"}));
     EXPECT_EQ(p.at("schema"), 1);
     EXPECT_EQ(p.at("app"), "Lumedra");
     EXPECT_EQ(p.at("exported_at"), "2026-03-07T14:05:09.120");
@@ -103,7 +105,11 @@ TEST(BackupPayload, IncrementalCarriesSinceAndTheQueriesFallBack)
     ASSERT_EQ(incremental.size(), 2);
     EXPECT_EQ(incremental[0].filterColumn, u"updated_at"_s);
     EXPECT_EQ(incremental[0].orderColumn, u"updated_at"_s);
-    EXPECT_EQ(incremental[0].sinceIso, u"2026-03-01T08:00:00.000"_s);
+    // The same local digits as the file's since, with the offset that places them in time.
+    EXPECT_TRUE(incremental[0].sinceIso.startsWith(u"2026-03-01T08:00:00.000"_s)) << incremental[0].sinceIso.toStdString();
+    const auto instant = parseIsoDateTime(incremental[0].sinceIso);
+    ASSERT_TRUE(instant);
+    EXPECT_EQ(instant->toMSecsSinceEpoch(), in.since->toMSecsSinceEpoch());
     EXPECT_EQ(incremental[1].filterColumn, u"created_at"_s);
     EXPECT_EQ(incremental[1].orderColumn, u"created_at"_s);
     const auto full = clientesBackupQueries(std::nullopt);
@@ -180,4 +186,49 @@ TEST(BackupPayload, ClientRowsSurviveTheRoundTripThroughAProtectedFile)
     EXPECT_EQ(back.tipoCliente, c.tipoCliente);
     EXPECT_EQ(back.idiomaPreferido, AppLang::en);
     EXPECT_EQ(back.anos, (QList<int>{2026, 2024})) << "selected years, in the client's own order";
+}
+
+TEST(BackupPayload, PerYearRowsFollowTheirClientsAndTheSelection)
+{
+    auto in = baseInput();
+    const auto yearRow = [](const char *cliente, Json ano) {
+        return Json{{"id", 7}, {"owner_id", "u1"}, {"cliente_id", cliente}, {"ano", std::move(ano)},
+                    {"data", Json::array({1})}, {"updated_at", "2026-03-01T08:00:00.000"}};
+    };
+    in.yearRows["pessoal_por_ano"] = Json::array({yearRow("1", 2024), yearRow("1", 2025), yearRow("2", 2024),
+                                                  yearRow("9", 2024), yearRow("1", "x")});
+    in.yearRows["eni_lda_por_ano"] = Json::array({yearRow("2", 2023)});
+
+    struct Case {
+        const char *why;
+        std::optional<QList<int>> selection;
+        std::vector<std::pair<std::string, int>> staff;
+        std::vector<std::pair<std::string, int>> eni;
+    };
+    const Case cases[] = {
+        {"no selection: every row of a kept client", std::nullopt, {{"1", 2024}, {"1", 2025}, {"2", 2024}}, {{"2", 2023}}},
+        {"a selection keeps its years only", QList<int>{2024}, {{"1", 2024}, {"2", 2024}}, {}},
+        {"a client left out takes its rows along", QList<int>{2025}, {{"1", 2025}}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        in.selectedYears = c.selection;
+        const Json p = buildClientesBackupPayload(in);
+        const auto pairs = [&](const char *table) {
+            std::vector<std::pair<std::string, int>> out;
+            for (const Json &r : p.at(table))
+                out.emplace_back(r.at("cliente_id").get<std::string>(), r.at("ano").get<int>());
+            return out;
+        };
+        EXPECT_EQ(pairs("pessoal_por_ano"), c.staff);
+        EXPECT_EQ(pairs("eni_lda_por_ano"), c.eni);
+        EXPECT_TRUE(p.at("pressupostos_por_ano").empty());
+    }
+
+    // And the reader brings them back.
+    in.selectedYears.reset();
+    const auto read = readBackup(serializeBackupPayload(buildClientesBackupPayload(in)), std::nullopt, AppLang::en);
+    ASSERT_TRUE(read.ok()) << read.error.toStdString();
+    EXPECT_EQ(read.contents.yearRows.at("pessoal_por_ano").size(), 3u);
+    EXPECT_EQ(read.contents.yearRows.at("eni_lda_por_ano").size(), 1u);
 }

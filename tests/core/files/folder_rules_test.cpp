@@ -41,9 +41,11 @@ TEST(FolderRules, UserFolderName)
         {u"."_s, u"unknown_user"_s},
         {u".."_s, u"unknown_user"_s},
         {u" .. "_s, u"unknown_user"_s},
+        {u" . "_s, u"unknown_user"_s},
         {u"../.."_s, u".._.."_s},
         {u"..."_s, u"unknown_user"_s},
         {u"..ana"_s, u"..ana"_s},
+        {u"a..b"_s, u"a..b"_s},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(sanitizeEmailForWindowsName(in), out) << in.toStdString();
