@@ -118,7 +118,7 @@ void showRoot(Runtime &rt)
     rt.ctx.config = rt.config;
     rt.ctx.buildInfo = &rt.buildInfo;
     rt.ctx.remoteBuildInfo = rt.remoteBuildInfo.get();
-    rt.secrets = std::make_unique<KeychainSecretStore>(sessionPlaceFor(config).service);
+    rt.secrets = std::make_unique<KeychainSecretStore>(sessionPlaceFor(rt.config).service);
     rt.ctx.secrets = rt.secrets.get();
     useSaveCycleFlush(rt.ctx);
     rt.root = std::make_unique<LumedraApp>([&rt](LumedraApp &app, QWidget *parent) -> Page * {

@@ -3,7 +3,6 @@
 
 #include "ui/shell/app_context.h"
 #include "ui/shell/page_host.h"
-#include "ui/shell/placeholder_page.h"
 #include "ui/analysis/demonstracoes_financeiras_page.h"
 #include "ui/analysis/diagnostico_page.h"
 #include "ui/analysis/relatorio_digital_page.h"
@@ -310,6 +309,16 @@ void ClienteHubPage::openTile(int number)
     case 9:
         m_host.pushPage(new RelatorioDigitalPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host));
         return;
+    case 10: {
+        auto holder = std::make_shared<QPointer<Page>>();
+        auto *page = new AttachmentsPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), [host = &m_host, holder] {
+            if (*holder)
+                host->closePage(*holder);
+        });
+        *holder = page;
+        m_host.pushPage(page);
+        return;
+    }
     case 11: {
         QPointer<ClienteHubPage> self(this);
         m_host.pushPage(new DiagnosticoPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), m_host,
@@ -320,31 +329,6 @@ void ClienteHubPage::openTile(int number)
         return;
     }
     default:
-        break;
-    }
-    for (const HubTile &t : hubTiles()) {
-        if (t.number != number)
-            continue;
-        if (number == 10) {
-            auto holder = std::make_shared<QPointer<Page>>();
-            auto *page = new AttachmentsPage(m_ctx, m_clientes, m_clienteId, m_year, lang(), [host = &m_host, holder] {
-                if (*holder)
-                    host->closePage(*holder);
-            });
-            *holder = page;
-            m_host.pushPage(page);
-            return;
-        }
-        // Each tile's page arrives with its own part of the program; until then it says so.
-        auto holder = std::make_shared<QPointer<Page>>();
-        auto *page = new PlaceholderPage(QString::fromUtf16(t.titlePt), QString::fromUtf16(t.titleEn), lang(), theme(),
-                                         [host = &m_host, holder] {
-                                             if (*holder)
-                                                 host->closePage(*holder);
-                                         });
-        page->setObjectName(u"hubPlaceholder_%1"_s.arg(number));
-        *holder = page;
-        m_host.pushPage(page);
         return;
     }
 }

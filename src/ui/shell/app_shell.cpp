@@ -6,7 +6,6 @@
 #include "core/app/account_data_export.h"
 #include "ui/shell/app_context.h"
 #include "ui/shell/app_footer.h"
-#include "ui/shell/placeholder_page.h"
 #include "ui/kit/theme.h"
 #include "ui/kit/after_paint.h"
 #include "ui/kit/chip.h"
@@ -236,12 +235,8 @@ Page *AppShell::buildEntryPage(int index)
         actions.exportAccountData = [this] { return exportAccountData(); };
         return new ClientAreaPage(m_ctx, lang(), std::move(actions), host);
     }
-    if (index == backups)
-        return new BackupsPage(m_ctx, m_clientes, lang(), [this] { return reloadClientes(); }, host);
-    const EntrySpec &e = kEntries[index];
-    auto *page = new PlaceholderPage(QString::fromUtf16(e.pt), QString::fromUtf16(e.en), lang(), theme(), {}, host);
-    page->setObjectName(u"placeholder_"_s + QString::fromUtf16(e.objectName));
-    return page;
+    Q_ASSERT(index == backups);
+    return new BackupsPage(m_ctx, m_clientes, lang(), [this] { return reloadClientes(); }, host);
 }
 
 void AppShell::showNotice(const QString &text)

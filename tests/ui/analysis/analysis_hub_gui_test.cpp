@@ -5,6 +5,7 @@
 #include "core/analysis/analysis_builders.h"
 #include "ui/analysis/demonstracoes_financeiras_page.h"
 #include "ui/analysis/diagnostico_page.h"
+#include "ui/simulators/future_planner_page.h"
 #include "ui/analysis/relatorio_digital_page.h"
 #include "ui/analysis/visao_geral_page.h"
 #include "ui/clients/cliente_hub_page.h"
@@ -57,8 +58,21 @@ TEST(AnalysisHub, TilesOpenTheAnalysisPagesAndAnActionOpensThePlannerTile)
     ASSERT_TRUE(diag);
     EXPECT_EQ(diag->mes(), 5) << "the fixture's clock is in May";
     ASSERT_FALSE(diag->diagnostico().plano.isEmpty());
-    QTest::mouseClick(child<Card>(diag, u"diagAction_0"_s), Qt::LeftButton);
-    Page *planner = f.shell()->topPage();
-    ASSERT_TRUE(planner);
-    EXPECT_EQ(planner->objectName(), u"hubPlaceholder_7"_s);
+    // The first action that suggests planner figures.
+    int action = -1;
+    std::optional<FuturePlannerPrefill> prefill;
+    for (int i = 0; i < diag->diagnostico().plano.size() && !prefill; ++i) {
+        prefill = diagnostico::prefillParaAcao(diag->diagnostico().plano[i], diag->diagnostico().fig);
+        action = i;
+    }
+    ASSERT_TRUE(prefill) << "the fixture's plan holds an action with planner figures";
+    QTest::mouseClick(child<Card>(diag, u"diagAction_%1"_s.arg(action)), Qt::LeftButton);
+    auto *planner = qobject_cast<FuturePlannerPage *>(f.shell()->topPage());
+    ASSERT_TRUE(planner) << "the action opens the future planner";
+    // The planner starts from the action's figures wherever the action gives one.
+    const FuturePlannerInputs defaults;
+    const FuturePlannerPrefill &p = *prefill;
+    EXPECT_EQ(planner->inputs().receitaExtraMensal, p.receitaExtraMensal.value_or(defaults.receitaExtraMensal));
+    EXPECT_EQ(planner->inputs().outrosCustosFixos, p.outrosCustosFixos.value_or(defaults.outrosCustosFixos));
+    EXPECT_EQ(planner->inputs().margemContribuicao, p.margemContribuicao.value_or(defaults.margemContribuicao));
 }

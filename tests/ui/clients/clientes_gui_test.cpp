@@ -257,8 +257,8 @@ TEST(ClienteHubPage, ElevenTilesOpenTheirPagesAndFollowTheLanguage)
     auto *tile8 = child<Card>(hub, u"hubTile_8"_s);
     tile8->setFocus();
     QTest::keyClick(tile8, Qt::Key_Return);
-    ASSERT_TRUE(waitUntil([&] { return f.window()->findChild<QWidget *>(u"hubPlaceholder_8"_s) != nullptr; }));
-    EXPECT_EQ(f.shell()->topPage()->objectName(), u"hubPlaceholder_8"_s);
+    ASSERT_TRUE(waitUntil([&] { return f.shell()->topPage() != hub; }));
+    EXPECT_TRUE(f.shell()->topPage()->inherits("lumedra::EniLdaPage"));
     f.shell()->closePage(f.shell()->topPage());
     EXPECT_EQ(f.shell()->topPage(), hub);
 }

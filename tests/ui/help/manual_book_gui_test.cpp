@@ -124,7 +124,7 @@ TEST(ManualReader, FullTextSearchListsTitleAndTextMatchesFirstThenTextMatchesInB
     const QStringList shown = r.screen->indexPane()->resultIds();
     ASSERT_FALSE(shown.isEmpty());
 
-    // What the Part asks, worked out from the packaged files: title and text (70) first, then
+    // The expected order, worked out from the packaged files: title and text (70) first, then
     // title only (50), then text only (20), each group in book order.
     QStringList both, titleOnly, textOnly;
     for (const ManualNode &c : manualTreeFor(AppLang::pt)) {
