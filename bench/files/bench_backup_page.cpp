@@ -9,6 +9,7 @@
 //
 // Usage: bench_backup_page [--clients N] [--years 0|1] [--runs R] [--max-ratio X] [--max-stall-ms M]
 #include "core/files/backup_files.h"
+#include "storage/client_rows.h"
 #include "core/files/backup_payload.h"
 #include "core/files/backup_restore_plan.h"
 #include "storage/files/backup_jobs.h"
@@ -122,7 +123,7 @@ QCoro::Task<> seed(Backend &backend, int clients, bool withYears)
                             {"email", toStd(u"cliente%1@exemplo.pt"_s.arg(i))}, {"telemovel", "912345678"},
                             {"anos", Json::array({2025, 2026})}});
     }
-    co_await backend.from(u"clientes"_s).upsert(rows, u"id"_s).execute();
+    co_await backend.from(u"clientes"_s).upsert(rows, clientesConflictTarget).execute();
     for (int i = 0; withYears && i < clients; ++i) {
         const QString id = QString::number(1700000000000LL + i);
         Json staff = Json::array();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/clients/cliente.h"
+#include "storage/client_rows.h"
 #include "support/fake_desktop_services.h"
 #include "support/gui_test_helpers.h"
 #include "support/local_backend_fixture.h"
@@ -56,7 +57,7 @@ struct PageTestContext {
     /// The client's `clientes` row, which rows of other tables refer to.
     void storeCliente(const Cliente &c)
     {
-        await(store->from(QStringLiteral("clientes")).upsert(c.toDb(store.userId()), QStringLiteral("id")).execute());
+        await(store->from(QStringLiteral("clientes")).upsert(c.toDb(store.userId()), clientesConflictTarget).execute());
     }
 
     /// Shows @p page in a window of the tour's size and makes it the active one.

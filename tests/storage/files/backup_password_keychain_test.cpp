@@ -2,6 +2,7 @@
 // The remembered backup password in the real secure store: run under a private D-Bus session
 // with an unlocked keyring (../with-keyring.sh), and once without any.
 #include "support/await_task.h"
+#include "storage/client_rows.h"
 
 #include "core/files/backup_envelope.h"
 #include "core/files/backup_files.h"
@@ -41,7 +42,7 @@ struct EncryptedWeekly {
         if (!backend->currentSession())
             await(backend->signInWithPassword(u"ana@example.pt"_s, u"segredo-ana"_s));
         Json row = {{"id", "51"}, {"owner_id", toStd(backend->currentUserId())}, {"nome", "Café"}, {"anos", {2026}}};
-        await(backend->from(u"clientes"_s).upsert(row, u"id"_s).execute());
+        await(backend->from(u"clientes"_s).upsert(row, clientesConflictTarget).execute());
         env.insert(u"USERPROFILE"_s, dir.filePath(u"perfil"_s));
         settingsFile = dir.filePath(u"settings.ini"_s);
         QSettings s(settingsFile, QSettings::IniFormat);

@@ -77,7 +77,7 @@ protected:
 
     static void addClient(Backend &b, const QString &id, const QString &nome)
     {
-        await(b.from(u"clientes"_s).upsert(clientRow(id, b.currentUserId(), nome), u"id"_s).execute());
+        await(b.from(u"clientes"_s).upsert(clientRow(id, b.currentUserId(), nome), clientesConflictTarget).execute());
     }
 
     static void addYear(Backend &b, const QString &table, const QString &id, Json data)
@@ -252,7 +252,7 @@ protected:
         store->createConfirmedUser(u"ana@example.pt"_s, u"segredo-ana"_s);
         backend = store->newClient();
         await(backend->signInWithPassword(u"ana@example.pt"_s, u"segredo-ana"_s));
-        await(backend->from(u"clientes"_s).upsert(clientRow(u"41"_s, backend->currentUserId(), u"Café"_s), u"id"_s).execute());
+        await(backend->from(u"clientes"_s).upsert(clientRow(u"41"_s, backend->currentUserId(), u"Café"_s), clientesConflictTarget).execute());
         env.insert(u"USERPROFILE"_s, dir.filePath(u"perfil"_s));
         settingsFile = dir.filePath(u"settings.ini"_s);
         QSettings s(settingsFile, QSettings::IniFormat);

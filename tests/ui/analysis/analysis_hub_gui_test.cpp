@@ -19,7 +19,7 @@ using namespace lumedra::testing;
 using namespace Qt::Literals::StringLiterals;
 using T = PressupostoTipo;
 
-TEST(AnalysisHub, TilesOpenTheAnalysisPagesAndAnActionOpensThePlannerTile)
+TEST(AnalysisHub, TilesOpenTheAnalysisPagesAndAnActionOpensThePlannerWithItsPrefill)
 {
     FrameFixture f;
     f.createAccount(u"ana@contas.pt"_s, u"password-certa"_s);

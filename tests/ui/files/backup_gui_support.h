@@ -2,6 +2,7 @@
 #pragma once
 
 #include "support/frame_fixture.h"
+#include "storage/client_rows.h"
 #include "support/memory_secret_store.h"
 #include "support/await_task.h"
 
@@ -105,7 +106,7 @@ inline void seedThreeClients(Backend &backend, int year)
         c.nome = QString::fromUtf8(names[i]);
         c.nif = QString::number(509876540 + i);
         c.anos = {year};
-        await(backend.from(QStringLiteral("clientes")).upsert(c.toDb(uid), QStringLiteral("id")).execute());
+        await(backend.from(QStringLiteral("clientes")).upsert(c.toDb(uid), clientesConflictTarget).execute());
         await(upsertYearRow(backend, YearTables::pessoal, id, year,
                                      Json::array({Json{{"id", "f1"}, {"nome", "Rita"}, {"precoBase", 1050.0 + i}}}), written));
         await(upsertYearRow(backend, YearTables::pressupostos, id, year,

@@ -2,6 +2,7 @@
 // The backups page on the embedded store, driven as a user does: full and incremental backups,
 // plain and encrypted, restore into an emptied account, bad files, cleanup, the weekly backup.
 #include "backup_gui_support.h"
+#include "storage/client_rows.h"
 #include "core/files/process_helpers.h"
 
 #include "core/files/backup_envelope.h"
@@ -172,7 +173,7 @@ TEST(BackupsPage, AnIncrementalBackupHoldsOnlyWhatChangedSince)
     const QString uid = f.backend->currentUserId();
     Cliente renamed = Cliente::fromDb(accountTables(*f.backend).at("clientes")[1], f.year);
     renamed.nome = u"Oficina Sousa & Filhos"_s;
-    await(f.backend->from(u"clientes"_s).upsert(renamed.toDb(uid), u"id"_s).execute());
+    await(f.backend->from(u"clientes"_s).upsert(renamed.toDb(uid), clientesConflictTarget).execute());
     await(upsertYearRow(*f.backend, YearTables::pessoal, u"1735689600003"_s, f.year, Json::array(), QDateTime::currentDateTime()));
     // A change in the very millisecond a backup starts counts as after it ("at or after").
     QTest::qWait(30);
@@ -252,7 +253,7 @@ TEST(BackupsPage, RestoringOverTheSameClientsAsksBeforeOverwriting)
     const QString uid = f.backend->currentUserId();
     Cliente changed = Cliente::fromDb(accountTables(*f.backend).at("clientes")[0], f.year);
     changed.nome = u"Nome Novo"_s;
-    await(f.backend->from(u"clientes"_s).upsert(changed.toDb(uid), u"id"_s).execute());
+    await(f.backend->from(u"clientes"_s).upsert(changed.toDb(uid), clientesConflictTarget).execute());
     const auto nameOf = [&](const QString &id) {
         return await(f.backend->from(u"clientes"_s).select(u"nome"_s).eq(u"id"_s, toStd(id)).maybeSingle()).at("nome");
     };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 // The backups page over the hosted client and the stand-in server on real PostgreSQL.
 #include "backup_gui_support.h"
+#include "storage/client_rows.h"
 #include "hosted_test_support.h"
 
 #include "core/files/backup_envelope.h"
@@ -95,7 +96,7 @@ TEST(HostedBackupsPage, AnIncrementalBackupHoldsOnlyWhatChangedSince)
     const QString uid = h.f.backend->currentUserId();
     Cliente changed = Cliente::fromDb(accountTables(*h.f.backend).at("clientes")[0], h.year);
     changed.nome = u"Nome Novo"_s;
-    await(h.f.backend->from(u"clientes"_s).upsert(changed.toDb(uid), u"id"_s).execute());
+    await(h.f.backend->from(u"clientes"_s).upsert(changed.toDb(uid), clientesConflictTarget).execute());
 
     h.f.w<QCheckBox>(u"incrementalCheck"_s)->setChecked(true);
     const QString file = h.createBackup();
