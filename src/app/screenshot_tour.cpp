@@ -19,6 +19,7 @@
 #include <QCoro/QCoroTimer>
 #include <QDialog>
 #include <QDir>
+#include <QHash>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -264,9 +265,13 @@ QCoro::Task<int> tour(QString dir, ThrowawayStoreMaker makeStore)
         window->show();
         co_await settle(400ms);
 
-        int index = 0;
+        // A shot keeps the number of its first appearance, so one view has one number in every
+        // theme and language even where a feature shoots only some of them.
+        QHash<QString, int> numbers;
         const auto save = [&](const QImage &image, const QString &name, const QString &suffix) {
-            const QString file = QDir(dir).filePath(u"%1_%2_%3.png"_s.arg(++index % 100, 2, 10, QChar(u'0')).arg(name, suffix));
+            const int number = numbers.value(name, int(numbers.size()) + 1);
+            numbers.insert(name, number);
+            const QString file = QDir(dir).filePath(u"%1_%2_%3.png"_s.arg(number, 2, 10, QChar(u'0')).arg(name, suffix));
             if (!image.save(file))
                 std::fprintf(stderr, "screenshot tour: cannot write %s\n", qPrintable(file));
         };
@@ -277,7 +282,6 @@ QCoro::Task<int> tour(QString dir, ThrowawayStoreMaker makeStore)
             for (const AppLang lang : {AppLang::pt, AppLang::en}) {
                 root->setLang(lang);
                 const QString suffix = u"%1_%2"_s.arg(mode == ThemeMode::dark ? u"dark"_s : u"light"_s, appLangCode(lang));
-                index = 0;
                 co_await settle(400ms);
 
                 save(window->grab().toImage(), u"signin"_s, suffix);
