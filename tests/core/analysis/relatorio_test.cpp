@@ -18,15 +18,15 @@ QStringList linhas(const QString &texto)
     return texto.split(u'\n');
 }
 
-const RelatorioTile &tile(const QList<RelatorioTile> &tiles, const QString &chave)
+// A copy: the list is often a temporary of the calling line.
+RelatorioTile tile(const QList<RelatorioTile> &tiles, const QString &chave)
 {
     for (const auto &t : tiles) {
         if (t.chave == chave)
             return t;
     }
-    static const RelatorioTile none;
     ADD_FAILURE() << "no tile " << chave.toStdString();
-    return none;
+    return {};
 }
 
 } // namespace
