@@ -1,51 +1,13 @@
 // SPDX-License-Identifier: LicenseRef-Lumedra-Proprietary
 #include "storage/keychain_session_store.h"
 
-#include "storage/backend_error.h"
-
-#include <QCoro/QCoroSignal>
-
-#include <qt6keychain/keychain.h>
-
-#include <memory>
+#include "storage/keychain_job.h"
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace lumedra {
 
-namespace {
-
-struct DeleteLater {
-    void operator()(QObject *o) const { o->deleteLater(); }
-};
-
-/// A job on the heap, deleted only after the emission of its finished signal has returned:
-/// the coroutine resumes inside that emission, and the job still runs code after it.
-template<typename JobT>
-using JobPtr = std::unique_ptr<JobT, DeleteLater>;
-
-template<typename JobT>
-JobPtr<JobT> makeJob(const QString &service, const QString &key)
-{
-    JobPtr<JobT> job(new JobT(service));
-    job->setAutoDelete(false);
-    job->setInsecureFallback(false);
-    job->setKey(key);
-    return job;
-}
-
-QCoro::Task<> run(QKeychain::Job *job)
-{
-    job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
-}
-
-BackendError keychainError(const QKeychain::Job &job)
-{
-    return BackendError(0, u"keychain"_s, u"Secure credential store: "_s + job.errorString());
-}
-
-} // namespace
+using namespace keychain;
 
 KeychainSessionStore::KeychainSessionStore(QString service, QString key, QString markerFile)
     : m_place{std::move(service), std::move(key), std::move(markerFile)}

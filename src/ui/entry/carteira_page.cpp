@@ -7,6 +7,7 @@
 #include "storage/year_save_cycle.h"
 #include "ui/desktop/desktop_services.h"
 #include "ui/entry/floating_button.h"
+#include "ui/entry/save_now.h"
 #include "ui/entry/posicao_card.h"
 #include "ui/entry/posicao_dialog.h"
 #include "ui/entry/simbolo_picker.h"
@@ -289,25 +290,7 @@ void CarteiraPage::rebuild()
 
 QCoro::Task<> CarteiraPage::saveNow()
 {
-    QPointer<CarteiraPage> self(this);
-    MessageOptions options;
-    if (!m_cycle->cloudEnabled() || m_ctx.backend->currentUserId().isEmpty()) {
-        options.durationMs = 3000;
-        m_ctx.desktop->toast(this, _t(u"Não foi possível guardar agora."_s, u"Could not save now."_s), options);
-        co_return;
-    }
-    m_cycle->cancelPendingSave();
-    co_await m_cycle->save();
-    if (!self)
-        co_return;
-    if (!m_cycle->cloudEnabled()) {
-        options.durationMs = 3000;
-        m_ctx.desktop->toast(this, _t(u"Não foi possível guardar agora."_s, u"Could not save now."_s), options);
-        co_return;
-    }
-    options.durationMs = 2000;
-    if (isVisible())
-        m_ctx.desktop->toast(this, _t(u"Guardado."_s, u"Saved."_s), options);
+    co_await saveCloudYearNow(this, m_cycle, m_ctx);
 }
 
 QCoro::Task<> CarteiraPage::addPosicao()

@@ -8,6 +8,7 @@
 #include "ui/entry/choice_dialog.h"
 #include "ui/entry/figuras_widget.h"
 #include "ui/entry/floating_button.h"
+#include "ui/entry/save_now.h"
 #include "ui/entry/pressuposto_dialog.h"
 #include "ui/entry/pressuposto_seccao_card.h"
 #include "ui/kit/after_paint.h"
@@ -310,25 +311,7 @@ void PressupostosPage::rebuild(bool openAsNew)
 
 QCoro::Task<> PressupostosPage::saveNow()
 {
-    QPointer<PressupostosPage> self(this);
-    MessageOptions options;
-    if (!m_cycle->cloudEnabled() || m_ctx.backend->currentUserId().isEmpty()) {
-        options.durationMs = 3000;
-        m_ctx.desktop->toast(this, _t(u"Não foi possível guardar agora."_s, u"Could not save now."_s), options);
-        co_return;
-    }
-    m_cycle->cancelPendingSave();
-    co_await m_cycle->save();
-    if (!self)
-        co_return;
-    if (!m_cycle->cloudEnabled()) {
-        options.durationMs = 3000;
-        m_ctx.desktop->toast(this, _t(u"Não foi possível guardar agora."_s, u"Could not save now."_s), options);
-        co_return;
-    }
-    options.durationMs = 2000;
-    if (isVisible())
-        m_ctx.desktop->toast(this, _t(u"Guardado."_s, u"Saved."_s), options);
+    co_await saveCloudYearNow(this, m_cycle, m_ctx);
 }
 
 QCoro::Task<> PressupostosPage::openLinha(PressupostoTipo tipo, QString editId)
