@@ -9,6 +9,7 @@
 #include "ui/kit/choice_chip_group.h"
 #include "ui/kit/icons.h"
 #include "ui/kit/kpi_tile.h"
+#include "ui/kit/overflow_menu.h"
 #include "ui/kit/page_frame.h"
 #include "ui/kit/top_bar.h"
 #include "ui/shell/app_context.h"
@@ -100,19 +101,10 @@ FuturePlannerPage::FuturePlannerPage(AppContext &ctx, QList<Cliente> &clientes, 
     m_bar = new TopBar(ctx.theme, this);
     m_bar->setBackVisible(true);
     connect(m_bar, &TopBar::backRequested, this, [this] { m_host.closePage(this); });
-    m_menuButton = m_bar->addIconAction(IconName::moreVert, QString(), u"optionsMenu"_s);
-    m_menuButton->setPopupMode(QToolButton::InstantPopup);
-    m_menuButton->setProperty("kit", u"overflowMenu"_s);
-    m_clearAction = new QAction(m_menuButton);
-    m_clearAction->setObjectName(u"clearAction"_s);
-    m_exportAction = new QAction(m_menuButton);
-    m_exportAction->setObjectName(u"exportAction"_s);
-    m_printAction = new QAction(m_menuButton);
-    m_printAction->setObjectName(u"printAction"_s);
-    m_menuButton->addActions({m_clearAction, m_exportAction, m_printAction});
-    connect(m_clearAction, &QAction::triggered, this, [this] { clear(); });
-    connect(m_exportAction, &QAction::triggered, this, [this] { exportCsv(); });
-    connect(m_printAction, &QAction::triggered, this, [this] { print(); });
+    m_menuButton = addOverflowMenu(m_bar, u"optionsMenu"_s);
+    m_clearAction = addMenuAction(m_menuButton, u"clearAction"_s, this, [this] { clear(); });
+    m_exportAction = addMenuAction(m_menuButton, u"exportAction"_s, this, [this] { exportCsv(); });
+    m_printAction = addMenuAction(m_menuButton, u"printAction"_s, this, [this] { print(); });
 
     const PageFrame frame = addBarAndScroll(this, m_bar);
     frame.scroll->setObjectName(u"plannerScroll"_s);
